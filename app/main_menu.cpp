@@ -1,0 +1,188 @@
+// Start-up, the main menu and its command 8, which recomputes every handicap.
+#include <string>
+
+#include "app/app.hpp"
+#include "console/cp437.hpp"
+#include "console/numbers.hpp"
+#include "league/handicap.hpp"
+#include "league/league_file.hpp"
+
+namespace fairwick::app {
+
+using console::banner_colours;
+using console::normal_colours;
+
+namespace {
+
+void incomplete_file_notice(App& app, int players) {
+  auto& c = app.console;
+  c.clear_screen();
+  c.banner(10, 17, " THE FILE LEAGDAT COULD NOT BE READ TO ITS END ");
+  c.print_line();
+  c.tab_to(17);
+  c.print_text(std::to_string(players) + (players == 1 ? " PLAYER WAS" : " PLAYERS WERE") +
+               " READ COMPLETELY AND ARE IN MEMORY.");
+  c.tab_to(17);
+  c.print_text("WHEN YOU SAVE, THE FILE AS IT IS NOW");
+  c.tab_to(17);
+  c.print_text("WILL BE KEPT AS LEAGDAT.BAK.");
+  c.print_line();
+  c.tab_to(35);
+  c.print_text("PRESS ANY KEY");
+  c.wait_key();
+}
+
+bool menu_key_accepted(const std::string& key) {
+  if (key.size() != 1) return false;
+  if (key[0] >= '1' && key[0] <= '8') return true;
+  const char upper = static_cast<char>(console::cp437_upper(static_cast<std::uint8_t>(key[0])));
+  return upper == 'X' || upper == 'P' || upper == 'S' || upper == 'C';
+}
+
+std::string menu_number(const std::string& key) {
+  switch (console::cp437_upper(static_cast<std::uint8_t>(key[0]))) {
+    case 'X':
+      return "9";
+    case 'C':
+      return "10";
+    case 'P':
+      return "12";
+    case 'S':
+      return "11";
+    default:
+      return key;
+  }
+}
+
+void draw_main_menu(console::Console& c) {
+  const std::string stars15(15, '*');
+  c.clear_screen();
+  c.tab_to(32);
+  c.print_text(stars15);
+  c.banner(2, 24, " FAIRWICK ");
+  c.tab_to(32);
+  c.print_text(stars15);
+  c.tab_to(25);
+  c.print_text("THIS SYSTEM HANDLES 100 PLAYERS");
+  c.tab_to(20);
+  c.print_text(std::string(40, '*'));
+  c.print_line();
+  c.banner(7, 30, "  DO YOU WANT TO ?");
+  c.print_line();
+  for (const char* line : {"1) START A NEW LEAGUE AND PLAYER LIST", "2) SEARCH FOR A PLAYER", "3) CHECK PLAYER LISTING",
+                           "4) ADD A NEW PLAYER TO LIST", "5) ADD NEW SCORE TO PLAYER", "6) AUXILIARY INPUTS",
+                           "7) CHECK TEAM LISTING"}) {
+    c.tab_to(26);
+    c.print_text(line);
+  }
+  c.banner(16, 26, "8) UPDATE ALL HANDICAPS");
+  for (const char* line :
+       {"C) CHECK LOWEST NET SCORES", "P) PRINTING ROUTINES", "S) SET-UP UTILITIES", "X) EXIT ROUTINE"}) {
+    c.tab_to(26);
+    c.print_text(line);
+  }
+  c.print_line();
+  c.banner(23, 30, " ENTER YOUR CHOICE ");
+}
+
+}  // namespace
+
+Step start_up(App& app) {
+  auto& c = app.console;
+  c.clear_screen();
+  c.set_colours(banner_colours);
+  c.locate(4, 27);
+  c.print_text(" FAIRWICK ");
+  c.locate(6, 32);
+  c.print_text(" VERSION 1.4 ");
+  c.locate(12, 27);
+  c.print_text(" PLEASE WAIT LOADING DATA ");
+  c.set_colours(normal_colours);
+  c.pause(3);
+
+  const league::LoadReport report = league::load_league(app.league, app.files);
+  auto& s = app.league.settings;
+  s.team_size_value = console::to_single(console::text_value(s.team_size));
+  if (!report.complete) {
+    app.backup_before_save = true;
+    incomplete_file_notice(app, report.players_read);
+  }
+  return Step::main_menu;
+}
+
+Step main_menu(App& app) {
+  auto& c = app.console;
+  auto& lg = app.league;
+  draw_main_menu(c);
+  std::string key;
+  do {
+    key = c.wait_key();
+  } while (!menu_key_accepted(key));
+  lg.menu_key = menu_number(key);
+  lg.menu_choice = console::to_single(console::text_value(lg.menu_key));
+  c.clear_screen();
+  switch (league::whole(lg.menu_choice)) {
+    case 1:
+      return Step::new_league;
+    case 2:
+      return Step::search_player;
+    case 3:
+      return Step::player_listing;
+    case 4:
+      return Step::add_player;
+    case 5:
+      return Step::add_score;
+    case 6:
+      return Step::auxiliary_inputs;
+    case 7:
+      return Step::team_listing;
+    case 8:
+      return Step::update_all_handicaps;
+    case 9:
+      return Step::exit_routine;
+    case 10:
+      return Step::lowest_net_scores;
+    case 11:
+      return Step::setup_utilities;
+    case 12:
+      return Step::print_routine;
+    default:
+      return Step::main_menu;
+  }
+}
+
+Step update_all_handicaps(App& app) {
+  auto& c = app.console;
+  auto& lg = app.league;
+  c.clear_screen();
+  c.print_line();
+  c.tab_to(20);
+  c.print_text(std::string(40, '*'));
+  c.tab_to(13);
+  c.print_text("YOU HAVE INDICATED THAT YOU WISH TO UPDATE ALL HANDICAPS");
+  c.print_line();
+  c.tab_to(33);
+  c.print_text("IS THIS TRUE ?");
+  c.print_line();
+  c.tab_to(30);
+  c.print_text("ENTER YOUR CHOICE Y/N");
+  lg.menu_key = c.wait_key();
+  if (lg.menu_key != "Y" && lg.menu_key != "y") return Step::main_menu;
+
+  c.clear_screen();
+  c.banner(12, 14, " PLEASE WAIT WHILE PLAYER HANDICAPS ARE RECOMPUTED ");
+  for (int p = 1; p <= lg.players(); ++p) {
+    lg.current_player = static_cast<float>(p);
+    league::update_handicap(lg, p);
+  }
+  c.clear_screen();
+  c.locate(11, 35);
+  c.print_text("UPDATE COMPLETE");
+  c.print_line();
+  c.tab_to(35);
+  c.print_text("PRESS ANY KEY");
+  c.wait_key();
+  return Step::main_menu;
+}
+
+}  // namespace fairwick::app

@@ -1,0 +1,203 @@
+#include "console/console.hpp"
+
+#include <chrono>
+#include <cmath>
+
+#include "console/numbers.hpp"
+
+namespace fairwick::console {
+
+namespace {
+
+class ScreenDevice : public LineDevice {
+ public:
+  explicit ScreenDevice(Screen& screen) : screen_(screen) {}
+  int column() const override { return screen_.col(); }
+  void put(std::uint8_t ch) override { screen_.put_char(ch); }
+  void line_end() override { screen_.line_end(); }
+
+ private:
+  Screen& screen_;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+Console::Console(KeySource& keys, View* view) : keys_(keys), view_(view) {}
+
+void Console::tab_to(int n) {
+  ScreenDevice dev(screen_);
+  place_tab(dev, n);
+}
+
+void Console::print_text(std::string_view text, End end) {
+  ScreenDevice dev(screen_);
+  place_text(dev, text, end);
+}
+
+void Console::print_number(float value, End end) {
+  ScreenDevice dev(screen_);
+  place_number(dev, value, end);
+}
+
+void Console::print_double(double value, End end) {
+  ScreenDevice dev(screen_);
+  place_double(dev, value, end);
+}
+
+void Console::print_line() { screen_.line_end(); }
+
+void Console::banner(int row, int col, std::string_view text, const Colours& colours) {
+  set_colours(colours);
+  locate(row, col);
+  print_text(text);
+  set_colours(normal_colours);
+}
+
+void Console::refresh() {
+  if (view_ != nullptr) view_->show(screen_);
+}
+
+std::optional<std::string> Console::next_key(std::optional<TimePoint> deadline) {
+  if (!pending_.empty()) {
+    std::string k = std::move(pending_.front());
+    pending_.pop_front();
+    return k;
+  }
+  return keys_.next_key(deadline);
+}
+
+std::string Console::poll_key() {
+  refresh();
+  return next_key(keys_.now()).value_or("");
+}
+
+std::string Console::wait_key() {
+  refresh();
+  for (;;) {
+    if (auto k = next_key(std::nullopt)) return *k;
+  }
+}
+
+void Console::pause(int seconds) {
+  refresh();
+  if (!pending_.empty()) return;
+  const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
+  if (auto k = keys_.next_key(deadline)) pending_.push_back(std::move(*k));
+}
+
+bool Console::wait_for_escape(double seconds) {
+  refresh();
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (*it == key::escape) {
+      pending_.erase(it);
+      return true;
+    }
+  }
+  const TimePoint deadline =
+      keys_.now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  for (;;) {
+    auto k = keys_.next_key(deadline);
+    if (!k) return false;
+    if (*k == key::escape) return true;
+    pending_.push_back(std::move(*k));
+  }
+}
+
+std::string Console::read_line() {
+  std::string line;
+  for (;;) {
+    const std::string k = wait_key();
+    if (k == key::enter) return line;
+    if (k == key::backspace || k == key::escape) {
+      // Esc takes back the whole line, Backspace one character.
+      do {
+        if (line.empty()) break;
+        line.pop_back();
+        if (screen_.step_back()) {
+          screen_.put_char(' ');
+          screen_.step_back();
+        }
+      } while (k == key::escape);
+      continue;
+    }
+    if (k.size() != 1) continue;  // special keys do not edit
+    const auto ch = static_cast<std::uint8_t>(k[0]);
+    if (ch < 0x20 || ch == 0x7f) continue;
+    if (line.size() >= max_typed_line) continue;
+    line += k[0];
+    screen_.put_char(ch);
+  }
+}
+
+std::vector<Answer> Console::prompt_input(std::string_view prompt, const std::vector<Item>& items,
+                                          bool keep_row) {
+  for (;;) {
+    // The prompt is written as it stands, wrapping at column 80 without the placing rule.
+    for (char c : prompt) screen_.put_char(static_cast<std::uint8_t>(c));
+    screen_.put_char('?');
+    screen_.put_char(' ');
+    const std::string line = read_line();
+    SplitResult result = split_typed_line(line, items);
+    if (result.status == SplitResult::Status::ok) {
+      if (!keep_row) screen_.line_end();
+      return std::move(result.answers);
+    }
+    screen_.line_end();
+    print_line();
+    if (result.status == SplitResult::Status::overflow) print_text("Overflow");
+    print_text("Redo from start");
+  }
+}
+
+std::string Console::input_text(std::string_view prompt, bool keep_row) {
+  return prompt_input(prompt, {Item::text}, keep_row)[0].text;
+}
+
+float Console::input_number(std::string_view prompt) { return prompt_input(prompt, {Item::number})[0].number; }
+
+SplitResult split_typed_line(std::string_view line, const std::vector<Item>& items) {
+  SplitResult result;
+  bool overflow = false;
+  std::size_t i = 0;
+  const auto skip_blanks = [&] {
+    while (i < line.size() && is_blank(line[i])) ++i;
+  };
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    if (n > 0) {
+      // The previous item left us on a comma; anything else means too few items.
+      if (i >= line.size() || line[i] != ',') return {SplitResult::Status::redo, {}};
+      ++i;
+    }
+    skip_blanks();
+    Answer answer;
+    if (items[n] == Item::text) {
+      if (i < line.size() && line[i] == '"') {
+        const std::size_t close = line.find('"', i + 1);
+        const std::size_t stop = close == std::string_view::npos ? line.size() : close;
+        answer.text = std::string(line.substr(i + 1, stop - i - 1));
+        i = close == std::string_view::npos ? line.size() : close + 1;
+      } else {
+        const std::size_t comma = line.find(',', i);
+        const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
+        std::size_t last = stop;
+        while (last > i && is_blank(line[last - 1])) --last;
+        answer.text = std::string(line.substr(i, last - i));
+        i = stop;
+      }
+    } else {
+      const NumberScan scan = scan_number(line, i, true);
+      i = scan.end;
+      if (overflows_single(scan.value)) overflow = true;
+      answer.number = to_single(scan.value);
+    }
+    skip_blanks();
+    result.answers.push_back(std::move(answer));
+  }
+  if (i != line.size()) return {SplitResult::Status::redo, {}};
+  if (overflow) return {SplitResult::Status::overflow, {}};
+  return result;
+}
+
+}  // namespace fairwick::console

@@ -1,0 +1,80 @@
+// The console operations under their own names: the screen model, print items with the
+// placing rules, keys, pauses and typed lines.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "console/layout.hpp"
+#include "console/screen.hpp"
+
+namespace fairwick::console {
+
+inline constexpr std::size_t max_typed_line = 255;
+
+enum class Item { text, number };
+
+struct Answer {
+  std::string text;   // a text item
+  float number = 0;   // a number item
+};
+
+class Console {
+ public:
+  // `view` may be null (tests): then nothing is shown anywhere but in the screen model.
+  Console(KeySource& keys, View* view);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  void clear_screen() { screen_.clear(); }
+  void set_colours(const Colours& c) { screen_.set_colours(c); }
+  void locate(int row, int col) { screen_.locate(row, col); }
+  void tab_to(int n);
+  void print_text(std::string_view text, End end = End::line);
+  void print_number(float value, End end = End::line);
+  void print_double(double value, End end = End::line);
+  void print_line();
+  // A text at a place in given colours, ending the line, then back to the normal colours.
+  void banner(int row, int col, std::string_view text, const Colours& colours = banner_colours);
+
+  // Empty when no key is waiting. Never blocks.
+  std::string poll_key();
+  // Blocks until a key arrives.
+  std::string wait_key();
+  // Ends after `seconds` or at a key, which stays waiting for the next read.
+  void pause(int seconds);
+  // Waits up to `seconds` for an Esc, which it takes; other keys stay waiting in order.
+  bool wait_for_escape(double seconds);
+
+  // Shows the prompt and "? ", reads a line and splits it into the items; a line that does
+  // not fit them is refused with "Redo from start" and asked again.
+  std::vector<Answer> prompt_input(std::string_view prompt, const std::vector<Item>& items,
+                                   bool keep_row = false);
+  std::string input_text(std::string_view prompt, bool keep_row = false);
+  float input_number(std::string_view prompt);
+
+  // Brings the view up to date (done before every wait).
+  void refresh();
+
+ private:
+  std::string read_line();
+  std::optional<std::string> next_key(std::optional<TimePoint> deadline);
+
+  KeySource& keys_;
+  View* view_;
+  Screen screen_;
+  std::deque<std::string> pending_;
+};
+
+// The result of splitting a typed line into items.
+struct SplitResult {
+  enum class Status { ok, redo, overflow } status = Status::ok;
+  std::vector<Answer> answers;
+};
+SplitResult split_typed_line(std::string_view line, const std::vector<Item>& items);
+
+}  // namespace fairwick::console

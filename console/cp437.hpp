@@ -1,0 +1,24 @@
+// Texts are 8-bit characters of code page 437, the character set of the 80 x 25 console.
+// The terminal speaks UTF-8; these tables translate between the two.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fairwick::console {
+
+// The UTF-8 form of a code-page byte as the console shows it (0x01 is U+263A, 0xB3 is U+2502 ...).
+// Byte 0 shows as a blank.
+std::string_view cp437_to_utf8(std::uint8_t byte);
+
+// The code-page byte of a Unicode character, if the code page holds it. Control characters
+// (below U+0020 and U+007F) are not mapped.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t cp);
+
+// a-z to A-Z, and the accented small letters to their capitals where the code page has one.
+std::uint8_t cp437_upper(std::uint8_t byte);
+std::string upper_case(std::string_view text);
+
+}  // namespace fairwick::console

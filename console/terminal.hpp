@@ -1,0 +1,53 @@
+// The real terminal: raw keyboard input through the key decoder, output through the renderer,
+// resizes, and putting the terminal back as it was on every way the program can end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/key_decoder.hpp"
+#include "console/keys.hpp"
+#include "console/renderer.hpp"
+#include "console/screen.hpp"
+
+namespace fairwick::console {
+
+class Terminal : public KeySource, public View {
+ public:
+  // Takes over the terminal on `in_fd` (raw mode) and `out_fd` (alternate screen). Throws
+  // std::runtime_error when `in_fd` is not a terminal or another Terminal is active.
+  explicit Terminal(int in_fd = 0, int out_fd = 1);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Throws TerminalLost when the terminal is gone.
+  void show(const Screen& screen) override;
+  // Throws TerminalLost when the terminal is gone.
+  std::optional<std::string> next_key(std::optional<TimePoint> deadline) override;
+  TimePoint now() override { return Clock::now(); }
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  std::uint64_t bytes_sent() const { return renderer_.bytes_sent(); }
+
+ private:
+  void read_size();
+  void resized();
+  void read_input();
+  void write_all(std::string_view bytes);
+
+  int in_fd_;
+  int out_fd_;
+  int wake_read_ = -1;  // the self-pipe the SIGWINCH handler writes to
+  int wake_write_ = -1;
+  int rows_ = screen_rows;
+  int cols_ = screen_cols;
+  KeyDecoder decoder_;
+  Renderer renderer_;
+  std::optional<Screen> shown_;  // a copy of the last screen shown, to repaint after a resize
+};
+
+}  // namespace fairwick::console

@@ -1,0 +1,86 @@
+// The league in memory: settings, roster, team points, the week's entries, the reserved
+// fields of the league file, and the working values the screens share.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace fairwick::league {
+
+inline constexpr int max_players = 100;
+inline constexpr int max_teams = 12;
+inline constexpr int score_slots = 20;
+inline constexpr int weekly_slots = 10;
+
+template <typename T, int N>
+using Slots = std::array<T, N + 1>;  // slot 0 is unused or the empty record, slots 1 to N are numbered
+
+struct LeagueSettings {
+  std::string league_name;
+  std::string league_day;
+  std::string team_count;  // as typed
+  std::string team_size;   // as typed
+  float team_size_value = 0;
+  float holes = 0;
+  float course_par = 0;
+  float handicap_method = 0;
+  std::string president;
+  std::string sub_coordinator;
+  std::string handicapper;
+};
+
+struct PlayerRoster {
+  float player_count = 0;
+  Slots<std::string, max_players> player_name{};
+  Slots<Slots<std::string, score_slots>, max_players> score{};  // slot 20 is the newest
+  Slots<std::string, max_players> handicap{};
+  Slots<std::string, max_players> team_no{};  // "1" to "12", or "S" for a substitute
+  Slots<float, max_players> week_points{};
+  Slots<std::string, max_players> total_points{};
+};
+
+struct TeamPoints {
+  Slots<std::string, max_teams> team_points{};
+};
+
+struct WeeklyEntries {
+  Slots<float, weekly_slots> sub_player{};
+  Slots<float, weekly_slots> sub_for{};
+  Slots<float, weekly_slots> did_not_play{};
+  Slots<float, weekly_slots> no_sub_available{};
+  Slots<float, weekly_slots> low_gross{};
+  Slots<float, weekly_slots> low_net{};
+};
+
+// Carried at the end of the file's second line and written back unchanged.
+struct ReservedFields {
+  std::array<float, 3> numbers{};
+  std::string text;
+};
+
+struct League {
+  LeagueSettings settings;
+  PlayerRoster roster;
+  TeamPoints teams;
+  WeeklyEntries weekly;
+  ReservedFields reserved_fields;
+
+  // Working values shared by the screens.
+  float current_player = 0;
+  float menu_choice = 0;
+  std::string menu_key;
+  std::string name_query;
+  Slots<Slots<float, score_slots>, max_players> score_work{};
+  float sheet_pass = 0;
+
+  // The number of roster slots in use, kept inside the table.
+  int players() const;
+};
+
+// A value that indexes a table: rounded to the nearest whole number, halves to the even one.
+int whole(float value);
+
+// A table index from a value, or 0 (the empty record) when it lies outside 1 to `last`.
+int slot_or_empty(float value, int last);
+
+}  // namespace fairwick::league

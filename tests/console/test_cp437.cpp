@@ -1,0 +1,75 @@
+// Tests of the code page 437 tables: glyphs, the way back from Unicode, capitals.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "console/cp437.hpp"
+
+namespace fairwick::console {
+namespace {
+
+// The code point of a UTF-8 text holding one character.
+char32_t decode_one(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
+  switch (s.size()) {
+    case 1: return b(0);
+    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default: ADD_FAILURE() << "unexpected UTF-8 length " << s.size(); return 0;
+  }
+}
+
+TEST(Cp437, GlyphsAtLandmarks) {
+  const struct {
+    std::uint8_t byte;
+    const char* utf8;
+  } cases[] = {
+      {0x00, " "},  {0x01, "☺"}, {0x0A, "◙"},  {0x14, "¶"}, {0x1F, "▼"}, {0x20, " "},      {'A', "A"},
+      {0x7E, "~"},  {0x7F, "⌂"}, {0x80, "Ç"},  {0x9E, "₧"}, {0x9F, "ƒ"}, {0xA9, "⌐"},      {0xB0, "░"},
+      {0xB3, "│"},  {0xC4, "─"}, {0xC9, "╔"},  {0xCD, "═"}, {0xDB, "█"}, {0xDF, "▀"},      {0xE0, "α"},
+      {0xE1, "ß"},  {0xE6, "µ"}, {0xEF, "∩"},  {0xF9, "∙"}, {0xFA, "·"}, {0xFE, "■"},      {0xFF, "\u00A0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cp437_to_utf8(c.byte), c.utf8) << "byte " << int{c.byte};
+}
+
+TEST(Cp437, EveryByteShowsADistinctCharacterThatMapsBack) {
+  std::set<std::string> seen;
+  for (int i = 1; i < 256; ++i) {
+    const auto byte = static_cast<std::uint8_t>(i);
+    const std::string utf8(cp437_to_utf8(byte));
+    EXPECT_TRUE(seen.insert(utf8).second) << "byte " << i << " repeats " << utf8;
+    EXPECT_EQ(unicode_to_cp437(decode_one(utf8)), byte) << "byte " << i;
+  }
+}
+
+TEST(Cp437, ControlsAndCharactersOutsideTheCodePageAreNotMapped) {
+  for (char32_t cp = 0; cp < 0x20; ++cp) EXPECT_FALSE(unicode_to_cp437(cp)) << static_cast<std::uint32_t>(cp);
+  for (char32_t cp : {0x7FU, 0x80U, 0x9FU, 0x20ACU /* euro */, 0x0100U, 0xFFFDU, 0x1F600U, 0x110000U})
+    EXPECT_FALSE(unicode_to_cp437(cp)) << static_cast<std::uint32_t>(cp);
+}
+
+TEST(Cp437, LookAlikesMapToTheCodePageLetter) {
+  EXPECT_EQ(unicode_to_cp437(U'\u03B2'), 0xE1);  // Greek beta
+  EXPECT_EQ(unicode_to_cp437(U'\u03BC'), 0xE6);  // Greek mu
+  EXPECT_EQ(unicode_to_cp437(U'\u2126'), 0xEA);  // ohm sign
+}
+
+TEST(Cp437, UpperCase) {
+  const std::pair<std::uint8_t, std::uint8_t> accented[] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90},
+                                                            {0x84, 0x8E}, {0x86, 0x8F}, {0x91, 0x92},
+                                                            {0x94, 0x99}, {0xA4, 0xA5}};
+  for (int i = 0; i < 256; ++i) {
+    const auto byte = static_cast<std::uint8_t>(i);
+    std::uint8_t expected = byte;
+    if (byte >= 'a' && byte <= 'z') expected = static_cast<std::uint8_t>(byte - 32);
+    for (const auto& [small, capital] : accented)
+      if (byte == small) expected = capital;
+    EXPECT_EQ(cp437_upper(byte), expected) << "byte " << i;
+  }
+  EXPECT_EQ(upper_case("J\x84ger & M\x81ller, 19th"), "J\x8EGER & M\x9ALLER, 19TH");
+  EXPECT_EQ(upper_case(""), "");
+}
+
+}  // namespace
+}  // namespace fairwick::console

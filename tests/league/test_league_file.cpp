@@ -1,0 +1,170 @@
+// Reading and writing the league file.
+#include <gtest/gtest.h>
+
+#include "league/league_file.hpp"
+#include "support/harness.hpp"
+
+namespace fairwick::league {
+namespace {
+
+using fairwick::testing::small_league_file;
+
+TEST(LeagueFile, LoadsEveryField) {
+  League lg;
+  const LoadReport report = parse_league(small_league_file, lg);
+  EXPECT_TRUE(report.complete);
+  EXPECT_EQ(lg.players(), 2);
+  EXPECT_EQ(lg.settings.team_size, "4");
+  EXPECT_EQ(lg.settings.league_name, "MAPLE LEAGUE");
+  EXPECT_EQ(lg.settings.league_day, "TUESDAY");
+  EXPECT_EQ(lg.teams.team_points[1], "12");
+  EXPECT_EQ(lg.teams.team_points[2], "10.5");
+  EXPECT_EQ(lg.teams.team_points[12], "0");
+  EXPECT_EQ(lg.settings.team_count, "2");
+  EXPECT_EQ(lg.settings.holes, 18);
+  EXPECT_EQ(lg.settings.sub_coordinator, "JOHN DOE 555-1234");
+  EXPECT_EQ(lg.settings.president, "BOB POE 555-1111");
+  EXPECT_EQ(lg.settings.course_par, 72);
+  EXPECT_EQ(lg.settings.handicap_method, 20);
+  EXPECT_EQ(lg.reserved_fields.text, "");
+  EXPECT_EQ(lg.roster.player_name[2], "JONES AL");
+  EXPECT_EQ(lg.roster.score[1][9], "92");
+  EXPECT_EQ(lg.roster.score[1][20], "94");
+  EXPECT_EQ(lg.roster.handicap[1], "14.42");
+  EXPECT_EQ(lg.roster.team_no[2], "S");
+  EXPECT_EQ(lg.roster.total_points[2], "3.5");
+  EXPECT_EQ(lg.roster.week_points[1], 0);
+}
+
+TEST(LeagueFile, LoadAndSaveGiveTheSameBytes) {
+  League lg;
+  parse_league(small_league_file, lg);
+  EXPECT_EQ(format_league(lg), small_league_file);
+
+  // Reserved fields and odd texts survive as they were read.
+  const std::string odd =
+      " 1,4,A,B,1,2,3,4,5,6,7,8,9,10,11,-1.5,12, 9 \r\n"
+      ",,, 36 , 13 , 1.5 ,-2 , 1E+07 ,KEEP ME\r\n"
+      "\"SMITH, JOHN\",,,,,,,,,,,\r\n"
+      ",,,,,,,,,-1.5,01,\r\n";
+  League other;
+  parse_league(odd, other);
+  EXPECT_EQ(other.roster.player_name[1], "SMITH, JOHN");
+  EXPECT_EQ(other.reserved_fields.numbers[2], 1e7f);
+  EXPECT_EQ(format_league(other), odd);
+}
+
+TEST(LeagueFile, EmptyLeagueIsTwoLines) {
+  League lg;
+  lg.settings.holes = 18;
+  const std::string bytes = format_league(lg);
+  EXPECT_EQ(bytes, " 0,,,,,,,,,,,,,,,,, 18 \r\n,,, 0 , 0 , 0 , 0 , 0 ,\r\n");
+  League back;
+  EXPECT_TRUE(parse_league(bytes, back).complete);
+  EXPECT_EQ(back.players(), 0);
+}
+
+TEST(LeagueFile, ItemRules) {
+  // Blanks around texts go; a team points text ' 12' comes back as '12'; LF-only lines work.
+  League lg;
+  parse_league(" 0 ,  4  ,  NAME  , DAY , 12,,,,,,,,,,,,8 , 18\n,,,72,20,0,0,0,\n", lg);
+  EXPECT_EQ(lg.settings.team_size, "4");
+  EXPECT_EQ(lg.settings.league_name, "NAME");
+  EXPECT_EQ(lg.teams.team_points[1], "12");
+  EXPECT_EQ(lg.settings.team_count, "8");
+  EXPECT_EQ(lg.settings.course_par, 72);
+}
+
+struct Truncation {
+  const char* name;
+  std::size_t keep;  // bytes of the small league kept
+  bool complete;
+  int players;
+};
+
+TEST(LeagueFile, FilesThatEndEarly) {
+  const std::string full = small_league_file;
+  const std::size_t after_first = full.find("JONES");
+  const Truncation cases[] = {
+      {"inside the league lines", 30, false, 0},
+      {"inside the first player", after_first - 10, false, 0},
+      {"after the first player", after_first, true, 1},
+      {"inside the second player", full.size() - 5, false, 1},
+  };
+  for (const auto& c : cases) {
+    League lg;
+    const LoadReport report = parse_league(full.substr(0, c.keep), lg);
+    EXPECT_EQ(report.complete, c.complete) << c.name;
+    EXPECT_EQ(report.players_read, c.players) << c.name;
+    EXPECT_EQ(lg.players(), c.players) << c.name;
+  }
+}
+
+TEST(LeagueFile, CountsOutsideTheTable) {
+  const std::string tail = "A,,,,,,,,,,,\r\n,,,,,,,,,1,1,1\r\n";
+  const std::string league_lines = ",4,L,D,,,,,,,,,,,,,1, 18 \r\n,,, 72 , 20 , 0 , 0 , 0 ,\r\n";
+  std::string many = " 150" + league_lines;
+  for (int p = 0; p < 101; ++p) many += tail;
+  const struct {
+    std::string bytes;
+    bool complete;
+    int players;
+  } cases[] = {
+      {"-5" + league_lines + tail, true, 0},          // a negative count reads no player
+      {" 1E30" + league_lines + tail, true, 1},       // reading stops at the end of the file
+      {" 2.5" + league_lines + tail + tail, true, 2},  // a fractional count
+      {many, false, 100},                              // more than the table holds
+      {"ABC" + league_lines, true, 0},
+  };
+  for (const auto& c : cases) {
+    League lg;
+    const LoadReport report = parse_league(c.bytes, lg);
+    EXPECT_EQ(report.complete, c.complete) << c.bytes.substr(0, 10);
+    EXPECT_EQ(lg.players(), c.players) << c.bytes.substr(0, 10);
+  }
+}
+
+TEST(LeagueFile, HostileBytesNeverBreakTheReader) {
+  const std::string samples[] = {
+      std::string(1, '\0'), "\"", "\"\r\n\"", ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,", std::string(5000, ','),
+      "\x1a", " 3\x1a,4", std::string(100000, '9'), " 1,\"unterminated",
+  };
+  for (const auto& bytes : samples) {
+    League lg;
+    parse_league(bytes, lg);
+    EXPECT_LE(lg.players(), max_players);
+    format_league(lg);
+  }
+}
+
+TEST(LeagueStore, MissingFile) {
+  MemoryStore store;
+  League lg;
+  EXPECT_THROW(load_league(lg, store), LeagueFileMissing);
+}
+
+TEST(LeagueStore, ReadErrorIsIncomplete) {
+  MemoryStore store;
+  store.files[league_file_name] = small_league_file;
+  store.fail_read = true;
+  League lg;
+  EXPECT_FALSE(load_league(lg, store).complete);
+}
+
+TEST(LeagueStore, BackupKeepsTheOldFileAndAFailedSaveChangesNothing) {
+  MemoryStore store;
+  store.files[league_file_name] = "OLD";
+  League lg;
+  parse_league(small_league_file, lg);
+  save_league(lg, store, true);
+  EXPECT_EQ(store.files[backup_file_name], "OLD");
+  EXPECT_EQ(store.files[league_file_name], small_league_file);
+
+  store.fail_replace = true;
+  lg.settings.league_name = "CHANGED";
+  EXPECT_THROW(save_league(lg, store, false), Failure);
+  EXPECT_EQ(store.files[league_file_name], small_league_file);
+}
+
+}  // namespace
+}  // namespace fairwick::league
