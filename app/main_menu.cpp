@@ -69,9 +69,9 @@ void draw_main_menu(console::Console& c) {
   c.print_line();
   c.banner(7, 30, "  DO YOU WANT TO ?");
   c.print_line();
-  for (const char* line : {"1) START A NEW LEAGUE AND PLAYER LIST", "2) SEARCH FOR A PLAYER", "3) CHECK PLAYER LISTING",
-                           "4) ADD A NEW PLAYER TO LIST", "5) ADD NEW SCORE TO PLAYER", "6) AUXILIARY INPUTS",
-                           "7) CHECK TEAM LISTING"}) {
+  for (const char* line : {"1) START A NEW LEAGUE AND PLAYER LIST", "2) SEARCH FOR A PLAYER",
+                           "3) CHECK PLAYER LISTING", "4) ADD A NEW PLAYER TO LIST",
+                           "5) ADD NEW SCORE TO PLAYER", "6) AUXILIARY INPUTS", "7) CHECK TEAM LISTING"}) {
     c.tab_to(26);
     c.print_text(line);
   }

@@ -155,7 +155,9 @@ std::string Console::input_text(std::string_view prompt, bool keep_row) {
   return prompt_input(prompt, {Item::text}, keep_row)[0].text;
 }
 
-float Console::input_number(std::string_view prompt) { return prompt_input(prompt, {Item::number})[0].number; }
+float Console::input_number(std::string_view prompt) {
+  return prompt_input(prompt, {Item::number})[0].number;
+}
 
 SplitResult split_typed_line(std::string_view line, const std::vector<Item>& items) {
   SplitResult result;

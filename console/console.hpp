@@ -18,8 +18,8 @@ inline constexpr std::size_t max_typed_line = 255;
 enum class Item { text, number };
 
 struct Answer {
-  std::string text;   // a text item
-  float number = 0;   // a number item
+  std::string text;  // a text item
+  float number = 0;  // a number item
 };
 
 class Console {

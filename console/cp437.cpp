@@ -11,6 +11,7 @@ namespace fairwick::console {
 namespace {
 
 // What each byte shows as on the console; 0x00 shows as a blank, 0x01-0x1F and 0x7F as glyphs.
+// clang-format off
 constexpr std::array<char32_t, 256> glyphs = {
     // 0x00
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -56,6 +57,7 @@ constexpr std::array<char32_t, 256> glyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 struct Utf8 {
   std::array<char, 4> bytes{};
@@ -124,15 +126,24 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t cp) {
 std::uint8_t cp437_upper(std::uint8_t byte) {
   if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a' + 'A');
   switch (byte) {
-    case 0x87: return 0x80;  // ç
-    case 0x81: return 0x9A;  // ü
-    case 0x82: return 0x90;  // é
-    case 0x84: return 0x8E;  // ä
-    case 0x86: return 0x8F;  // å
-    case 0x91: return 0x92;  // æ
-    case 0x94: return 0x99;  // ö
-    case 0xA4: return 0xA5;  // ñ
-    default: return byte;
+    case 0x87:
+      return 0x80;  // ç
+    case 0x81:
+      return 0x9A;  // ü
+    case 0x82:
+      return 0x90;  // é
+    case 0x84:
+      return 0x8E;  // ä
+    case 0x86:
+      return 0x8F;  // å
+    case 0x91:
+      return 0x92;  // æ
+    case 0x94:
+      return 0x99;  // ö
+    case 0xA4:
+      return 0xA5;  // ñ
+    default:
+      return byte;
   }
 }
 

@@ -2,6 +2,7 @@
 #include "console/key_decoder.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "console/cp437.hpp"
 
@@ -15,34 +16,44 @@ constexpr std::size_t max_params = 16;  // far more than any key sends
 bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 bool is_param_or_intermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 
-// The scan code of the key in an `ESC [ n ~` sequence, or 0 for none.
+// The scan codes of the keys of `ESC [ n ~` sequences by n; 0 for none.
+// clang-format off
+constexpr std::array<unsigned char, 25> tilde_scans = {
+    0, key::scan_home, key::scan_insert, key::scan_delete, key::scan_end, key::scan_page_up, key::scan_page_down,
+    key::scan_home, key::scan_end,     // rxvt
+    0, 0,
+    59, 60, 61, 62, 63, 0,             // F1 to F5
+    64, 65, 66, 67, 68, 0,             // F6 to F10
+    key::scan_f11, key::scan_f12,
+};
+// clang-format on
+
 unsigned char tilde_scan(int n) {
-  switch (n) {
-    case 1: case 7: return key::scan_home;
-    case 2: return key::scan_insert;
-    case 3: return key::scan_delete;
-    case 4: case 8: return key::scan_end;
-    case 5: return key::scan_page_up;
-    case 6: return key::scan_page_down;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<unsigned char>(key::scan_f1 + n - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<unsigned char>(key::scan_f1 + 5 + n - 17);
-    case 23: return key::scan_f11;
-    case 24: return key::scan_f12;
-    default: return 0;
-  }
+  return n >= 0 && n < static_cast<int>(tilde_scans.size()) ? tilde_scans[n] : 0;
 }
 
 // The scan code of a key whose sequence ends in a letter (`ESC [ A`, `ESC O P` ...), or 0.
 unsigned char letter_scan(std::uint8_t final_byte) {
   switch (final_byte) {
-    case 'A': return key::scan_up;
-    case 'B': return key::scan_down;
-    case 'C': return key::scan_right;
-    case 'D': return key::scan_left;
-    case 'H': return key::scan_home;
-    case 'F': return key::scan_end;
-    case 'P': case 'Q': case 'R': case 'S': return static_cast<unsigned char>(key::scan_f1 + final_byte - 'P');
-    default: return 0;
+    case 'A':
+      return key::scan_up;
+    case 'B':
+      return key::scan_down;
+    case 'C':
+      return key::scan_right;
+    case 'D':
+      return key::scan_left;
+    case 'H':
+      return key::scan_home;
+    case 'F':
+      return key::scan_end;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return static_cast<unsigned char>(key::scan_f1 + final_byte - 'P');
+    default:
+      return 0;
   }
 }
 
@@ -78,12 +89,24 @@ void KeyDecoder::feed(std::uint8_t b, TimePoint now) {
   after_cr_ = false;
   if (lf_of_cr && state_ == State::ground) return;
   switch (state_) {
-    case State::ground: ground(b, now); break;
-    case State::escape: escape(b, now); break;
-    case State::csi: csi(b, now); break;
-    case State::csi_bracket: csi_bracket(b, now); break;
-    case State::ss3: ss3(b, now); break;
-    case State::utf8: utf8(b, now); break;
+    case State::ground:
+      ground(b, now);
+      break;
+    case State::escape:
+      escape(b, now);
+      break;
+    case State::csi:
+      csi(b, now);
+      break;
+    case State::csi_bracket:
+      csi_bracket(b, now);
+      break;
+    case State::ss3:
+      ss3(b, now);
+      break;
+    case State::utf8:
+      utf8(b, now);
+      break;
   }
 }
 
@@ -92,8 +115,10 @@ std::optional<TimePoint> KeyDecoder::deadline() const {
     case State::escape:
     case State::csi:
     case State::csi_bracket:
-    case State::ss3: return since_ + escape_wait;
-    default: return std::nullopt;
+    case State::ss3:
+      return since_ + escape_wait;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -49,8 +49,8 @@ class KeyDecoder {
   void push(std::string key) { keys_.push_back(std::move(key)); }
 
   State state_ = State::ground;
-  TimePoint since_{};    // the last byte of the pending sequence
-  std::string params_;   // parameter and intermediate bytes of the sequence, kept short
+  TimePoint since_{};      // the last byte of the pending sequence
+  std::string params_;     // parameter and intermediate bytes of the sequence, kept short
   bool overlong_ = false;  // the sequence had more of them than are kept: it is no key
   char32_t code_point_ = 0;
   int utf8_left_ = 0;

@@ -26,8 +26,8 @@ class LineDevice {
 };
 
 void place_text(LineDevice& out, std::string_view text, End end);
-void place_number(LineDevice& out, float value, End end);          // number text and one blank
-void place_double(LineDevice& out, double value, End end);         // the double-precision form
+void place_number(LineDevice& out, float value, End end);   // number text and one blank
+void place_double(LineDevice& out, double value, End end);  // the double-precision form
 void place_tab(LineDevice& out, int n);
 
 }  // namespace fairwick::console

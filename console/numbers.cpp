@@ -128,7 +128,8 @@ NumberScan scan_number(std::string_view text, std::size_t pos, bool blanks_insid
     last = i;
     skip_inner();
   }
-  if (scan.digits && i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+  if (scan.digits && i < text.size() &&
+      (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     std::string exponent = "e";
     ++i;
     last = i;

@@ -30,8 +30,8 @@ bool overflows_single(double value);
 
 struct NumberScan {
   double value = 0;
-  std::size_t end = 0;       // position after the last character that belongs to the number
-  bool digits = false;       // whether any mantissa digit was seen
+  std::size_t end = 0;  // position after the last character that belongs to the number
+  bool digits = false;  // whether any mantissa digit was seen
 };
 
 // Reads a number starting at `pos` (nothing is skipped in front). With `blanks_inside`, blanks

@@ -1,9 +1,10 @@
 #include "console/printer.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace fairwick::console {
 

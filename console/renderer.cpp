@@ -80,7 +80,8 @@ class Wrapper {
 std::string Renderer::render(const Screen& screen, int term_rows, int term_cols) {
   std::string out;
   if (term_rows < screen_rows || term_cols < screen_cols) {
-    if (!valid_ || !notice_ || term_rows != rows_ || term_cols != cols_) render_notice(out, term_rows, term_cols);
+    if (!valid_ || !notice_ || term_rows != rows_ || term_cols != cols_)
+      render_notice(out, term_rows, term_cols);
     bytes_sent_ += out.size();
     return out;
   }
@@ -134,7 +135,8 @@ void Renderer::render_notice(std::string& out, int rows, int cols) {
   notice_ = true;
 }
 
-void Renderer::paint_row(std::string& out, const Screen& screen, int term_row, bool surround, bool all_cells) {
+void Renderer::paint_row(std::string& out, const Screen& screen, int term_row, bool surround,
+                         bool all_cells) {
   const Pen border_pen{7, border_, false};
   const int screen_row = term_row - top_;
   if (screen_row < 1 || screen_row > screen_rows) {
@@ -154,7 +156,8 @@ void Renderer::paint_row(std::string& out, const Screen& screen, int term_row, b
     shown[c - 1] = cell;
   }
   if (surround) {
-    for (int c = left_ + screen_cols + 1; c <= cols_; ++c) write_cell(out, nullptr, term_row, c, border_pen, ' ');
+    for (int c = left_ + screen_cols + 1; c <= cols_; ++c)
+      write_cell(out, nullptr, term_row, c, border_pen, ' ');
   }
 }
 

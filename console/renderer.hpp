@@ -44,7 +44,7 @@ class Renderer {
   int rows_ = 0, cols_ = 0;
   int top_ = 0, left_ = 0;  // terminal row and column before the screen's first
   int border_ = 0;
-  std::optional<Pen> pen_;  // the SGR state last sent; nullopt when unknown
+  std::optional<Pen> pen_;               // the SGR state last sent; nullopt when unknown
   int cursor_row_ = 0, cursor_col_ = 0;  // the terminal cursor, 1-based; 0 when unknown
   std::uint64_t bytes_sent_ = 0;
 };

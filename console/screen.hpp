@@ -49,10 +49,10 @@ class Screen {
   std::string row_bg(int row) const;
 
   void set_colours(const Colours& c) { colours_ = c; }
-  void clear();                      // rows 1 to 24 to the current background; cursor to 1,1
-  void locate(int row, int col);     // clamped to the screen
-  void put_char(std::uint8_t ch);    // writes at the cursor, wrapping when one is pending
-  void line_end();                   // column 1 of the next row, scrolling from rows 24 and 25
+  void clear();                    // rows 1 to 24 to the current background; cursor to 1,1
+  void locate(int row, int col);   // clamped to the screen
+  void put_char(std::uint8_t ch);  // writes at the cursor, wrapping when one is pending
+  void line_end();                 // column 1 of the next row, scrolling from rows 24 and 25
   // Moves the cursor back one cell (for the line editor); false at the top-left corner.
   bool step_back();
 

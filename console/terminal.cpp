@@ -147,7 +147,8 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   g_out_fd = out_fd;
   g_resized = 0;
   g_wake_fd = wake_write_;
-  for (std::size_t i = 0; i < fatal_count; ++i) set_handler(fatal_signals[i], on_fatal_signal, 0, &g_old_fatal[i]);
+  for (std::size_t i = 0; i < fatal_count; ++i)
+    set_handler(fatal_signals[i], on_fatal_signal, 0, &g_old_fatal[i]);
   set_handler(SIGWINCH, on_winch, SA_RESTART, &g_old_winch);
   set_handler(SIGPIPE, SIG_IGN, 0, &g_old_pipe);  // a closed terminal gives EPIPE, not death
   g_old_terminate = std::set_terminate(on_terminate);
@@ -157,7 +158,8 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   }
 
   termios raw = original;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;

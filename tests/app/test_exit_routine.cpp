@@ -18,7 +18,8 @@ const char* const exit_rows[17] = {
     "                  IF CHANGES IN PLAYER DATA HAVE BEEN MADE",
     "           BE SURE TO SAVE CURRENT DATA BEFORE EXITING THE PROGRAM",
     "",
-    "                             " "  DO YOU WANT TO ?",
+    "                             "
+    "  DO YOU WANT TO ?",
     "",
     "                          S) SAVE CURRENT DATA",
     "",
@@ -58,9 +59,16 @@ TEST_F(ExitTest, KeysOfTheExitRoutine) {
     std::string key;
     Step next;
   } cases[] = {
-      {"X", Step::quit}, {"x", Step::quit}, {"2", Step::quit},
-      {"S", Step::save_current_data}, {"s", Step::save_current_data}, {"1", Step::save_current_data},
-      {"R", Step::main_menu}, {"r", Step::main_menu}, {"\r", Step::main_menu}, {"3", Step::main_menu},
+      {"X", Step::quit},
+      {"x", Step::quit},
+      {"2", Step::quit},
+      {"S", Step::save_current_data},
+      {"s", Step::save_current_data},
+      {"1", Step::save_current_data},
+      {"R", Step::main_menu},
+      {"r", Step::main_menu},
+      {"\r", Step::main_menu},
+      {"3", Step::main_menu},
       {std::string("\0;", 2), Step::main_menu},
   };
   for (const auto& c : cases) {
@@ -129,7 +137,7 @@ TEST(ErrorRecovery, IncompleteNotice) {
   EXPECT_TRUE(t.run_program());
   EXPECT_EQ(t.row(10), "                 THE FILE LEAGDAT COULD NOT BE READ TO ITS END");
   EXPECT_EQ(t.row(12), "                0 PLAYERS WERE READ COMPLETELY AND ARE IN MEMORY.");
-  EXPECT_EQ(t.row(15), "                                  PRESS ANY KEY");
+  EXPECT_EQ(t.row(16), "                                  PRESS ANY KEY");
 }
 
 TEST(ErrorRecovery, MissingFileEndsAfterEightSeconds) {

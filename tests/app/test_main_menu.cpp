@@ -17,7 +17,8 @@ const char* const main_menu_rows[25] = {
     "                        THIS SYSTEM HANDLES 100 PLAYERS",
     "                   ****************************************",
     "",
-    "                             " "  DO YOU WANT TO ?",
+    "                             "
+    "  DO YOU WANT TO ?",
     "",
     "                         1) START A NEW LEAGUE AND PLAYER LIST",
     "                         2) SEARCH FOR A PLAYER",
@@ -41,7 +42,8 @@ const char* const main_menu_rows[25] = {
 // Background letters of a row: cyan ('3') from column `from` for `length` cells, black elsewhere.
 std::string cyan_from(int from, int length) {
   std::string bg(80, '0');
-  bg.replace(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(length), static_cast<std::size_t>(length), '3');
+  bg.replace(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(length),
+             static_cast<std::size_t>(length), '3');
   return bg;
 }
 
@@ -88,18 +90,19 @@ TEST_F(MainMenuTest, KeyFilterAndMapping) {
     Step next;
     const char* menu_key;
   } accepted[] = {
-      {"1", Step::new_league, "1"},        {"2", Step::search_player, "2"},
-      {"3", Step::player_listing, "3"},    {"4", Step::add_player, "4"},
-      {"5", Step::add_score, "5"},         {"6", Step::auxiliary_inputs, "6"},
-      {"7", Step::team_listing, "7"},      {"8", Step::update_all_handicaps, "8"},
-      {"x", Step::exit_routine, "9"},      {"X", Step::exit_routine, "9"},
+      {"1", Step::new_league, "1"},         {"2", Step::search_player, "2"},
+      {"3", Step::player_listing, "3"},     {"4", Step::add_player, "4"},
+      {"5", Step::add_score, "5"},          {"6", Step::auxiliary_inputs, "6"},
+      {"7", Step::team_listing, "7"},       {"8", Step::update_all_handicaps, "8"},
+      {"x", Step::exit_routine, "9"},       {"X", Step::exit_routine, "9"},
       {"c", Step::lowest_net_scores, "10"}, {"S", Step::setup_utilities, "11"},
-      {"s", Step::setup_utilities, "11"},  {"p", Step::print_routine, "12"},
+      {"s", Step::setup_utilities, "11"},   {"p", Step::print_routine, "12"},
   };
   for (const auto& a : accepted) {
     TestApp m;
     // Ignored keys first: they change nothing and the wait goes on.
-    for (const std::string& ignored : std::vector<std::string>{"9", "0", " ", "\r", "\x1b", "Q", std::string("\0P", 2), std::string("\0;", 2)}) {
+    for (const std::string& ignored : std::vector<std::string>{
+             "9", "0", " ", "\r", "\x1b", "Q", std::string("\0P", 2), std::string("\0;", 2)}) {
       m.keys.add(ignored);
     }
     m.keys.add(a.key);

@@ -13,10 +13,15 @@ namespace {
 char32_t decode_one(std::string_view s) {
   const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
   switch (s.size()) {
-    case 1: return b(0);
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default: ADD_FAILURE() << "unexpected UTF-8 length " << s.size(); return 0;
+    case 1:
+      return b(0);
+    case 2:
+      return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3:
+      return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default:
+      ADD_FAILURE() << "unexpected UTF-8 length " << s.size();
+      return 0;
   }
 }
 
@@ -25,10 +30,10 @@ TEST(Cp437, GlyphsAtLandmarks) {
     std::uint8_t byte;
     const char* utf8;
   } cases[] = {
-      {0x00, " "},  {0x01, "☺"}, {0x0A, "◙"},  {0x14, "¶"}, {0x1F, "▼"}, {0x20, " "},      {'A', "A"},
-      {0x7E, "~"},  {0x7F, "⌂"}, {0x80, "Ç"},  {0x9E, "₧"}, {0x9F, "ƒ"}, {0xA9, "⌐"},      {0xB0, "░"},
-      {0xB3, "│"},  {0xC4, "─"}, {0xC9, "╔"},  {0xCD, "═"}, {0xDB, "█"}, {0xDF, "▀"},      {0xE0, "α"},
-      {0xE1, "ß"},  {0xE6, "µ"}, {0xEF, "∩"},  {0xF9, "∙"}, {0xFA, "·"}, {0xFE, "■"},      {0xFF, "\u00A0"},
+      {0x00, " "}, {0x01, "☺"}, {0x0A, "◙"}, {0x14, "¶"}, {0x1F, "▼"}, {0x20, " "}, {'A', "A"},
+      {0x7E, "~"}, {0x7F, "⌂"}, {0x80, "Ç"}, {0x9E, "₧"}, {0x9F, "ƒ"}, {0xA9, "⌐"}, {0xB0, "░"},
+      {0xB3, "│"}, {0xC4, "─"}, {0xC9, "╔"}, {0xCD, "═"}, {0xDB, "█"}, {0xDF, "▀"}, {0xE0, "α"},
+      {0xE1, "ß"}, {0xE6, "µ"}, {0xEF, "∩"}, {0xF9, "∙"}, {0xFA, "·"}, {0xFE, "■"}, {0xFF, "\u00A0"},
   };
   for (const auto& c : cases) EXPECT_EQ(cp437_to_utf8(c.byte), c.utf8) << "byte " << int{c.byte};
 }

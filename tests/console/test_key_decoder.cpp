@@ -32,7 +32,9 @@ Keys decode(std::string_view bytes) {
 
 std::string sp(unsigned char scan) { return key::special(scan); }
 std::string f(int n) {
-  return sp(n <= 10 ? static_cast<unsigned char>(key::scan_f1 + n - 1) : n == 11 ? key::scan_f11 : key::scan_f12);
+  return sp(n <= 10   ? static_cast<unsigned char>(key::scan_f1 + n - 1)
+            : n == 11 ? key::scan_f11
+                      : key::scan_f12);
 }
 
 struct Case {
@@ -51,9 +53,14 @@ TEST(KeyDecoder, CursorAndEditingKeys) {
   check({
       {"CSI arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {up, down, right, left}},
       {"SS3 arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {up, down, right, left}},
-      {"modifiers are ignored", "\x1b[1;5A\x1b[1;2D\x1b[1;3H\x1b[3;5~\x1bO5B", {up, left, home, sp(key::scan_delete), down}},
-      {"Home and End", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~", {home, end, home, end, home, end, home, end}},
-      {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+      {"modifiers are ignored",
+       "\x1b[1;5A\x1b[1;2D\x1b[1;3H\x1b[3;5~\x1bO5B",
+       {up, left, home, sp(key::scan_delete), down}},
+      {"Home and End",
+       "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+       {home, end, home, end, home, end, home, end}},
+      {"Ins Del PgUp PgDn",
+       "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
        {sp(key::scan_insert), sp(key::scan_delete), sp(key::scan_page_up), sp(key::scan_page_down)}},
       {"rxvt with Ctrl or Shift", "\x1b[5^\x1b[6$", {sp(key::scan_page_up), sp(key::scan_page_down)}},
   });
@@ -64,7 +71,8 @@ TEST(KeyDecoder, FunctionKeys) {
       {"SS3 F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {f(1), f(2), f(3), f(4)}},
       {"CSI F1-F4", "\x1b[P\x1b[1;2Q\x1b[R\x1b[S", {f(1), f(2), f(3), f(4)}},
       {"tilde F1-F5", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", {f(1), f(2), f(3), f(4), f(5)}},
-      {"tilde F6-F12", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+      {"tilde F6-F12",
+       "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
        {f(6), f(7), f(8), f(9), f(10), f(11), f(12)}},
       {"Linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {f(1), f(2), f(3), f(4), f(5)}},
       {"modified F5", "\x1b[15;5~", {f(5)}},
@@ -105,10 +113,16 @@ TEST(KeyDecoder, Utf8) {
       {"box drawing and no-break space", "╔│\u00a0", {"\xc9", "\xb3", "\xff"}},
       {"characters the code page lacks", "€a😀b", {"a", "b"}},
       {"glyphs of the control range are no Ctrl keys", "☺♥⌂", {}},
-      {"stray continuation and bad lead bytes", "\x80\xbf\xc0\xc1\xf5\xff" "a", {"a"}},
+      {"stray continuation and bad lead bytes",
+       "\x80\xbf\xc0\xc1\xf5\xff"
+       "a",
+       {"a"}},
       {"overlong forms", "\xc0\xaf\xe0\x80\xaf\xf0\x80\x80\xaf", {}},
       {"surrogates", "\xed\xa0\x80", {}},
-      {"a cut character gives way to the next byte", "\xc3" "a\xe2\x94" "b\xc3\x1b[A",
+      {"a cut character gives way to the next byte",
+       "\xc3"
+       "a\xe2\x94"
+       "b\xc3\x1b[A",
        {"a", "b", sp(key::scan_up)}},
   });
 }
@@ -175,8 +189,28 @@ TEST(KeyDecoder, LfInALaterReadIsAnEnterOfItsOwn) {
 
 // Whatever arrives, every key is one character, or a zero and one of the known scan codes.
 TEST(KeyDecoder, AnyBytesGiveOnlyWellFormedKeys) {
-  const std::string scans = {72, 80, 75, 77, 71, 79, 82, 83, 73, 81, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68,
-                             static_cast<char>(133), static_cast<char>(134)};
+  const std::string scans = {72,
+                             80,
+                             75,
+                             77,
+                             71,
+                             79,
+                             82,
+                             83,
+                             73,
+                             81,
+                             59,
+                             60,
+                             61,
+                             62,
+                             63,
+                             64,
+                             65,
+                             66,
+                             67,
+                             68,
+                             static_cast<char>(133),
+                             static_cast<char>(134)};
   std::mt19937 rng(437);
   // Biased towards the bytes of sequences, so that many sequences are cut or mixed up.
   const std::string alphabet = "\x1b\x1b\x1b[[[OO0123456789;;~~ABCDHFPQRS?<\r\n\x7f\xc3\xa9\xe2\x94\x80\xff";
@@ -191,7 +225,8 @@ TEST(KeyDecoder, AnyBytesGiveOnlyWellFormedKeys) {
       d.flush(t);
     }
     while (auto k = d.next_key()) {
-      ASSERT_TRUE(k->size() == 1 || (k->size() == 2 && (*k)[0] == '\0' && scans.find((*k)[1]) != std::string::npos))
+      ASSERT_TRUE(k->size() == 1 ||
+                  (k->size() == 2 && (*k)[0] == '\0' && scans.find((*k)[1]) != std::string::npos))
           << "byte " << i;
       ASSERT_NE(*k, std::string(1, '\0'));
     }

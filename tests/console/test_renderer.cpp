@@ -16,7 +16,7 @@ namespace {
 std::string sgr_of(int fg, int bg) {
   static const char* const fg_codes[] = {"30", "34", "32", "36", "31", "35", "33", "37",
                                          "90", "94", "92", "96", "91", "95", "93", "97"};
-  static const char* const bg_codes[] = {"40", "44", "42", "46", "41", "45", "43", "47",
+  static const char* const bg_codes[] = {"40",  "44",  "42",  "46",  "41",  "45",  "43",  "47",
                                          "100", "104", "102", "106", "101", "105", "103", "107"};
   return std::string("0;") + (fg >= 16 ? "5;" : "") + fg_codes[fg % 16] + ";" + bg_codes[bg];
 }
@@ -188,9 +188,9 @@ TEST_F(RendererTest, ColoursMapToAnsi) {
     int fg, bg;
     const char* sgr;
   } cases[] = {
-      {0, 3, "\x1b[0;30;46m"},   {14, 0, "\x1b[0;93;40m"},  {16, 3, "\x1b[0;5;30;46m"},
-      {1, 4, "\x1b[0;34;41m"},   {6, 5, "\x1b[0;33;45m"},   {7, 2, "\x1b[0;37;42m"},
-      {8, 6, "\x1b[0;90;43m"},   {9, 7, "\x1b[0;94;47m"},   {12, 1, "\x1b[0;91;44m"},
+      {0, 3, "\x1b[0;30;46m"},    {14, 0, "\x1b[0;93;40m"},   {16, 3, "\x1b[0;5;30;46m"},
+      {1, 4, "\x1b[0;34;41m"},    {6, 5, "\x1b[0;33;45m"},    {7, 2, "\x1b[0;37;42m"},
+      {8, 6, "\x1b[0;90;43m"},    {9, 7, "\x1b[0;94;47m"},    {12, 1, "\x1b[0;91;44m"},
       {31, 0, "\x1b[0;5;97;40m"}, {20, 7, "\x1b[0;5;31;47m"},
   };
   for (const auto& c : cases) {
@@ -238,7 +238,8 @@ TEST_F(RendererTest, SmallTerminalShowsOnlyANoticeUntilItIsBigEnough) {
     for (int r = 1; r <= 20; ++r) s += term_->row_text(r) + "\n";
     return s;
   }();
-  for (const char* word : {"FAIRWICK", "least", "enlarge"}) EXPECT_NE(all.find(word), std::string::npos) << all;
+  for (const char* word : {"FAIRWICK", "least", "enlarge"})
+    EXPECT_NE(all.find(word), std::string::npos) << all;
   EXPECT_NE(out.find("30 x 20"), std::string::npos);
   render(3, 8);  // tiny: what fits, and nothing outside the terminal
   render(0, 0);

@@ -110,8 +110,8 @@ TEST(LeagueFile, CountsOutsideTheTable) {
     bool complete;
     int players;
   } cases[] = {
-      {"-5" + league_lines + tail, true, 0},          // a negative count reads no player
-      {" 1E30" + league_lines + tail, true, 1},       // reading stops at the end of the file
+      {"-5" + league_lines + tail, true, 0},           // a negative count reads no player
+      {" 1E30" + league_lines + tail, true, 1},        // reading stops at the end of the file
       {" 2.5" + league_lines + tail + tail, true, 2},  // a fractional count
       {many, false, 100},                              // more than the table holds
       {"ABC" + league_lines, true, 0},
@@ -126,8 +126,9 @@ TEST(LeagueFile, CountsOutsideTheTable) {
 
 TEST(LeagueFile, HostileBytesNeverBreakTheReader) {
   const std::string samples[] = {
-      std::string(1, '\0'), "\"", "\"\r\n\"", ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,", std::string(5000, ','),
-      "\x1a", " 3\x1a,4", std::string(100000, '9'), " 1,\"unterminated",
+      std::string(1, '\0'),   "\"",   "\"\r\n\"", ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,",
+      std::string(5000, ','), "\x1a", " 3\x1a,4", std::string(100000, '9'),
+      " 1,\"unterminated",
   };
   for (const auto& bytes : samples) {
     League lg;

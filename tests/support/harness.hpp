@@ -42,7 +42,7 @@ struct TestApp {
   // Runs the whole program from start-up, with the same result.
   bool run_program();
 
-  std::string row(int r) const;      // right-trimmed text of a screen row
+  std::string row(int r) const;  // right-trimmed text of a screen row
   std::string fg(int r) const { return console.screen().row_fg(r); }
   std::string bg(int r) const { return console.screen().row_bg(r); }
 

@@ -1,0 +1,196 @@
+// Tests of the terminal on a pseudo-terminal: raw mode in and out on every way the program
+// ends, keys from the keyboard side, output, resizes and a closed terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/terminal.hpp"
+
+namespace fairwick::console {
+namespace {
+
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0) << std::strerror(errno);
+    ASSERT_EQ(::grantpt(master_), 0);
+    ASSERT_EQ(::unlockpt(master_), 0);
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave_, 0) << std::strerror(errno);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    resize(25, 80);
+    ASSERT_EQ(::tcgetattr(slave_, &original_), 0);
+  }
+
+  void TearDown() override {
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+  }
+
+  void resize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ASSERT_EQ(::ioctl(master_, TIOCSWINSZ, &ws), 0);
+  }
+
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // What the program sent, read until `needle` shows up (the pty hands data on in the
+  // background, so it may not be there at once); a safety limit keeps a failure from hanging.
+  std::string output_until(const std::string& needle) {
+    for (int tries = 0; tries < 100 && output_.find(needle) == std::string::npos; ++tries) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+    }
+    return output_;
+  }
+
+  termios settings() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t;
+  }
+
+  TimePoint soon() const { return Clock::now() + std::chrono::seconds(10); }  // only a guard against hanging
+
+  int master_ = -1;
+  int slave_ = -1;
+  termios original_{};
+  std::string output_;
+};
+
+TEST_F(TerminalTest, InputThatIsNoTerminalIsRefused) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  EXPECT_THROW(Terminal(fds[0], fds[1]), std::runtime_error);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST_F(TerminalTest, RawModeIsEnteredAndRestored) {
+  {
+    Terminal term(slave_, slave_);
+    const termios raw = settings();
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0U);
+    EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | ISTRIP), 0U);
+    EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    EXPECT_THROW(Terminal(slave_, slave_), std::runtime_error);  // one at a time
+    EXPECT_NE(output_until("\x1b[?1049h").find("\x1b[?7l"), std::string::npos);
+  }
+  EXPECT_TRUE(same_settings(settings(), original_));
+  EXPECT_NE(output_until("\x1b[?1049l").find("\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l"), std::string::npos);
+}
+
+TEST_F(TerminalTest, KeysTypedComeOutDecoded) {
+  Terminal term(slave_, slave_);
+  type("\x1b[Aq\r\n\x03\xc3\xa9");
+  std::vector<std::string> keys;
+  for (int i = 0; i < 5; ++i) keys.push_back(term.next_key(soon()).value_or("(none)"));
+  EXPECT_EQ(keys, (std::vector<std::string>{key::special(key::scan_up), "q", key::enter, "\x03", "\x82"}));
+  type("\x1b");
+  EXPECT_EQ(term.next_key(soon()), key::escape);  // decided by the Esc timeout in the wait
+}
+
+TEST_F(TerminalTest, PassedDeadlineGivesNoKey) {
+  Terminal term(slave_, slave_);
+  EXPECT_EQ(term.next_key(term.now()), std::nullopt);
+}
+
+TEST_F(TerminalTest, ShowSendsTheScreenAndRepaintsAfterAResize) {
+  Terminal term(slave_, slave_);
+  Screen screen;
+  screen.locate(1, 1);
+  for (char c : std::string("Fairway")) screen.put_char(static_cast<std::uint8_t>(c));
+  term.show(screen);
+  EXPECT_NE(output_until("Fairway").find("Fairway"), std::string::npos);
+  output_.clear();
+
+  resize(30, 100);
+  std::raise(SIGWINCH);  // the pty is not this process's controlling terminal, so no signal comes by itself
+  EXPECT_EQ(term.next_key(term.now()), std::nullopt);
+  EXPECT_EQ(term.rows(), 30);
+  EXPECT_EQ(term.cols(), 100);
+  const std::string out = output_until("Fairway");
+  EXPECT_NE(out.find("\x1b[3;1H          \x1b[0;93;40mFairway"), std::string::npos) << "centred: " << out;
+  EXPECT_NE(out.find("\x1b[30;1H"), std::string::npos) << "the surround is painted";
+}
+
+TEST_F(TerminalTest, ClosedTerminalIsLost) {
+  Terminal term(slave_, slave_);
+  ::close(master_);
+  master_ = -1;
+  EXPECT_THROW(term.next_key(std::nullopt), TerminalLost);
+  EXPECT_THROW(term.show(Screen{}), TerminalLost);
+}
+
+// Every way out of a program puts the terminal back: each case runs in a child process.
+TEST_F(TerminalTest, EveryWayOutRestoresTheTerminal) {
+  const struct {
+    const char* name;
+    void (*leave)();
+    int signal;  // the child dies of it; 0: it exits with status 3
+  } cases[] = {
+      {"SIGTERM", [] { std::raise(SIGTERM); }, SIGTERM},
+      {"SIGINT", [] { std::raise(SIGINT); }, SIGINT},
+      {"SIGHUP", [] { std::raise(SIGHUP); }, SIGHUP},
+      {"SIGQUIT", [] { std::raise(SIGQUIT); }, SIGQUIT},
+      {"SIGSEGV", [] { std::raise(SIGSEGV); }, SIGSEGV},
+      {"std::exit", [] { std::exit(3); }, 0},
+      {"uncaught exception", [] { std::terminate(); }, SIGABRT},
+  };
+  for (const auto& c : cases) {
+    output_.clear();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // No gtest assertions here: the child only sets up and leaves.
+      const int null = ::open("/dev/null", O_WRONLY);  // the terminate message is expected
+      ::dup2(null, 2);
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      auto* term = new Terminal(slave_, slave_);  // never destroyed: the way out must restore
+      (void)term;
+      c.leave();
+      ::_exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (c.signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << " status " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << c.name << " status " << status;
+    }
+    EXPECT_TRUE(same_settings(settings(), original_)) << c.name;
+    EXPECT_NE(output_until("\x1b[?1049l").find("\x1b[?1049l"), std::string::npos) << c.name;
+    ::tcsetattr(slave_, TCSANOW, &original_);  // so that one failing case does not spoil the next
+  }
+}
+
+}  // namespace
+}  // namespace fairwick::console
