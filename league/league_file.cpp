@@ -74,7 +74,9 @@ class ItemReader {
 
 // A text that would not read back as one field is written in double quotes.
 std::string field(const std::string& text) {
-  if (text.find(',') != std::string::npos || (!text.empty() && text[0] == '"')) return '"' + text + '"';
+  if (text.find_first_of(",\r\n") != std::string::npos || (!text.empty() && text[0] == '"')) {
+    return '"' + text + '"';
+  }
   return text;
 }
 

@@ -45,7 +45,7 @@ TEST(LeagueFile, LoadAndSaveGiveTheSameBytes) {
   const std::string odd =
       " 1,4,A,B,1,2,3,4,5,6,7,8,9,10,11,-1.5,12, 9 \r\n"
       ",,, 36 , 13 , 1.5 ,-2 , 1E+07 ,KEEP ME\r\n"
-      "\"SMITH, JOHN\",,,,,,,,,,,\r\n"
+      "\"SMITH, JOHN\",\"TWO\r\nLINES\",,,,,,,,,,\r\n"
       ",,,,,,,,,-1.5,01,\r\n";
   League other;
   parse_league(odd, other);
