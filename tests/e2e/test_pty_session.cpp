@@ -31,10 +31,10 @@ TEST(PtySession, MapsAnsiColoursToConsoleOrder) {
     char fg, bg, blink;
   };
   const Case cases[] = {
-      {"30;40", '0', '0', '0'}, {"31;41", '4', '4', '0'}, {"32;42", '2', '2', '0'},
-      {"33;43", '6', '6', '0'}, {"34;44", '1', '1', '0'}, {"35;45", '5', '5', '0'},
-      {"36;46", '3', '3', '0'}, {"37;47", '7', '7', '0'}, {"90;100", '8', '8', '0'},
-      {"91;101", 'c', 'c', '0'}, {"93;104", 'e', '9', '0'}, {"97;106", 'f', 'b', '0'},
+      {"30;40", '0', '0', '0'},   {"31;41", '4', '4', '0'},   {"32;42", '2', '2', '0'},
+      {"33;43", '6', '6', '0'},   {"34;44", '1', '1', '0'},   {"35;45", '5', '5', '0'},
+      {"36;46", '3', '3', '0'},   {"37;47", '7', '7', '0'},   {"90;100", '8', '8', '0'},
+      {"91;101", 'c', 'c', '0'},  {"93;104", 'e', '9', '0'},  {"97;106", 'f', 'b', '0'},
       {"5;30;46", '0', '3', '1'}, {"7;93;40", '0', 'e', '0'},  // reverse video swaps the two
   };
   std::string script = "printf '\\033[H";
@@ -113,10 +113,14 @@ TEST(PtySession, ReadsCpuTimeOfTheChild) {
 }
 
 TEST(PtySession, WaitForGivesUpAtTheTimeoutOrTheEnd) {
-  PtySession s({"/bin/sh", "-c", "echo one"}, "/tmp");
-  EXPECT_FALSE(s.wait_for_text(5, 1, "never", Millis(3000)));
-  EXPECT_TRUE(s.output_ended());
-  EXPECT_EQ(s.text(1, 1, 3), "one");
+  PtySession ended({"/bin/sh", "-c", "echo one"}, "/tmp");
+  EXPECT_FALSE(ended.wait_for_text(5, 1, "never", Millis(5000)));
+  EXPECT_TRUE(ended.output_ended());
+  EXPECT_EQ(ended.text(1, 1, 3), "one");
+
+  PtySession running({"/bin/sh", "-c", "sleep 5"}, "/tmp");
+  EXPECT_FALSE(running.wait_for_text(5, 1, "never", Millis(200)));
+  EXPECT_FALSE(running.output_ended());
 }
 
 }  // namespace
