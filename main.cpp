@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
   // A printer pipe without a reader must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
 
+  std::string farewell;
+  int status = 0;
   try {
     fairwick::console::Terminal terminal(0, 1);
     fairwick::console::Console console(terminal, &terminal);
@@ -61,11 +63,14 @@ int main(int argc, char** argv) {
     fairwick::league::League league;
     fairwick::league::DiskStore files(".");
     fairwick::app::App app{console, printer, league, files};
-    return fairwick::app::run(app);
+    status = fairwick::app::run(app);
+    farewell = app.farewell;
   } catch (const fairwick::console::TerminalLost&) {
     return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fairwick: %s\n", e.what());
     return 1;
   }
+  if (!farewell.empty()) std::fprintf(stderr, "fairwick: %s\n", farewell.c_str());
+  return status;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/printer.hpp"
@@ -18,6 +19,9 @@ struct App {
   league::FileStore& files;
   // The league file was read only in part: the next save first keeps it as LEAGDAT.BAK.
   bool backup_before_save = false;
+  // Said on the normal screen once the program has ended, where the console's last message
+  // would otherwise vanish with the program's screen.
+  std::string farewell = {};
 };
 
 enum class Step {

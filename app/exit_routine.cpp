@@ -118,6 +118,7 @@ Step recover(App& app, std::exception_ptr failure) {
     c.clear_screen();
     c.banner(12, 8, " THE FILE LEAGDAT. MUST BE IN THE SAME DIRECTORY AS THE PROGRAM ");
     c.pause(8);
+    app.farewell = "The file LEAGDAT must be in the directory that fairwick is started in.";
     return Step::quit;
   } catch (const console::ScriptEnded&) {
     throw;

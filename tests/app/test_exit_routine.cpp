@@ -146,6 +146,7 @@ TEST(ErrorRecovery, MissingFileEndsAfterEightSeconds) {
   EXPECT_EQ(t.row(12), "        THE FILE LEAGDAT. MUST BE IN THE SAME DIRECTORY AS THE PROGRAM");
   EXPECT_EQ(t.bg(12).substr(7, 64), std::string(64, '3'));
   EXPECT_EQ(t.keys.elapsed(), 11);  // the title's three seconds and the message's eight
+  EXPECT_NE(t.app.farewell.find("LEAGDAT"), std::string::npos);
 
   TestApp early;
   early.keys.add("A");  // ends the title
