@@ -15,13 +15,13 @@ build:
 run: build
 	@mkdir -p $(DEMO)
 	@[ -f $(DEMO)/LEAGDAT ] || cp examples/demo/LEAGDAT $(DEMO)/LEAGDAT
-	cd $(DEMO) && ../$(BUILD)/fairwick --printer printer.txt
+	cd $(DEMO) && $(abspath $(BUILD))/fairwick --printer printer.txt
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 
 bench: build
-	$(BUILD)/fairwick_bench
+	$(abspath $(BUILD))/fairwick_bench
 
 clean:
 	rm -rf $(BUILD)

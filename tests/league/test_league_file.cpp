@@ -54,6 +54,33 @@ TEST(LeagueFile, LoadAndSaveGiveTheSameBytes) {
   EXPECT_EQ(format_league(other), odd);
 }
 
+TEST(LeagueFile, TheExampleLeaguesAndAFullLeagueKeepTheirBytes) {
+  for (const char* name : {"demo", "new"}) {
+    DiskStore store(std::string(FAIRWICK_EXAMPLES) + "/" + name);
+    const FileRead file = store.read(league_file_name);
+    ASSERT_TRUE(file.exists) << name;
+    League lg;
+    EXPECT_TRUE(parse_league(file.bytes, lg).complete) << name;
+    EXPECT_EQ(format_league(lg), file.bytes) << name;
+  }
+
+  League full;
+  full.roster.player_count = max_players;
+  for (int p = 1; p <= max_players; ++p) {
+    full.roster.player_name[p] = "PLAYER " + std::to_string(p);
+    for (int k = 1; k <= score_slots; ++k) full.roster.score[p][k] = std::to_string(70 + (p + k) % 30);
+    full.roster.handicap[p] = std::to_string(p % 20) + ".5";
+    full.roster.team_no[p] = p > 96 ? "S" : std::to_string((p - 1) / 8 + 1);
+    full.roster.total_points[p] = std::to_string(p);
+  }
+  const std::string bytes = format_league(full);
+  League back;
+  EXPECT_TRUE(parse_league(bytes, back).complete);
+  EXPECT_EQ(back.players(), max_players);
+  EXPECT_EQ(back.roster.player_name[100], "PLAYER 100");
+  EXPECT_EQ(format_league(back), bytes);
+}
+
 TEST(LeagueFile, EmptyLeagueIsTwoLines) {
   League lg;
   lg.settings.holes = 18;
