@@ -11,7 +11,9 @@ using namespace fairwick;
 
 // Keys for drawing a screen: none, so the screen's key wait ends the run.
 struct NoKeys : console::KeySource {
-  std::optional<std::string> next_key(std::optional<console::TimePoint>) override { throw console::ScriptEnded{}; }
+  std::optional<std::string> next_key(std::optional<console::TimePoint>) override {
+    throw console::ScriptEnded{};
+  }
   console::TimePoint now() override { return {}; }
 };
 

@@ -11,11 +11,7 @@ using testing::ScriptedKeys;
 struct ScreenTest : ::testing::Test {
   ScriptedKeys keys;
   Console c{keys, nullptr};
-  std::string row(int r) const {
-    std::string s = c.screen().row_text(r);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
+  std::string row(int r) const { return testing::trimmed(c.screen().row_text(r)); }
 };
 
 TEST_F(ScreenTest, AnItemThatDoesNotFitStartsOnTheNextRow) {

@@ -1,32 +1,20 @@
 // The printer device: a spool file is appended to, a device that is not there is not ready.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "console/printer.hpp"
+#include "support/fixtures.hpp"
 
 namespace fairwick::console {
 namespace {
 
-struct TempDir {
-  TempDir() {
-    char name[] = "/tmp/fairwick-printer-XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
-
-std::string contents(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fairwick::testing::file_contents;
+using fairwick::testing::TempDir;
 
 TEST(DevicePort, ASpoolFileIsAppendedTo) {
   TempDir dir;
@@ -36,10 +24,10 @@ TEST(DevicePort, ASpoolFileIsAppendedTo) {
     DevicePort port(file.string());
     Printer printer(port, [] {});
     printer.print_text("FIRST LINE");
-    EXPECT_EQ(contents(file), "EARLIER\r\nFIRST LINE\r\n");  // sent at once, not held back
+    EXPECT_EQ(file_contents(file), "EARLIER\r\nFIRST LINE\r\n");  // sent at once, not held back
     printer.print_text("NEXT");
   }
-  EXPECT_EQ(contents(file), "EARLIER\r\nFIRST LINE\r\nNEXT\r\n");
+  EXPECT_EQ(file_contents(file), "EARLIER\r\nFIRST LINE\r\nNEXT\r\n");
 }
 
 TEST(DevicePort, PrintersThatAreNotThereAreNotReady) {

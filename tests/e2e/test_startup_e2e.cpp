@@ -11,17 +11,12 @@
 #include <vector>
 
 #include "e2e/pty_session.hpp"
+#include "support/fixtures.hpp"
 
 namespace fairwick::e2e {
 namespace {
 
-constexpr const char* kLeague =
-    " 2,4,MAPLE LEAGUE,TUESDAY,12,10.5,0,0,0,0,0,0,0,0,0,0,2, 18 \r\n"
-    "JOHN DOE 555-1234,MARY ROE 555-9876,BOB POE 555-1111, 72 , 20 , 0 , 0 , 0 ,\r\n"
-    "SMITH JOHN,0,0,0,0,0,0,0,0,92,88,95\r\n"
-    "90,85,99,87,91,93,89,86,94,14.42,1,12\r\n"
-    "JONES AL,80,80,80,80,80,80,80,79,79,79,0\r\n"
-    "0,0,0,0,0,0,0,0,0,5.011998,S,3.5\r\n";
+constexpr const char* kLeague = fairwick::testing::small_league_file;
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,33 +1,21 @@
 // The league file on disk: replaced whole, permissions and links kept, failures reported.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "console/failure.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
+#include "support/fixtures.hpp"
 
 namespace fairwick::league {
 namespace {
 
-struct TempDir {
-  TempDir() {
-    char name[] = "/tmp/fairwick-store-XXXXXX";
-    path = mkdtemp(name);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
-
-std::string contents(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fairwick::testing::file_contents;
+using fairwick::testing::TempDir;
 
 TEST(DiskStore, ReplacesWholeAndKeepsPermissions) {
   TempDir dir;
@@ -36,7 +24,7 @@ TEST(DiskStore, ReplacesWholeAndKeepsPermissions) {
   ASSERT_EQ(chmod(file.c_str(), 0640), 0);
   DiskStore store(dir.path.string());
   store.replace("LEAGDAT", "NEW\r\n");
-  EXPECT_EQ(contents(file), "NEW\r\n");
+  EXPECT_EQ(file_contents(file), "NEW\r\n");
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -57,7 +45,7 @@ TEST(DiskStore, AFileReachedThroughALinkIsReplacedWhereItLives) {
   DiskStore store(dir.path.string());
   store.replace("LEAGDAT", "NEW");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "LEAGDAT"));
-  EXPECT_EQ(contents(dir.path / "real" / "LEAGDAT"), "NEW");
+  EXPECT_EQ(file_contents(dir.path / "real" / "LEAGDAT"), "NEW");
 }
 
 TEST(DiskStore, FailuresLeaveTheOldFileAndSaySo) {

@@ -12,6 +12,7 @@
 #include "console/printer.hpp"
 #include "league/files.hpp"
 #include "league/league.hpp"
+#include "support/fixtures.hpp"
 
 namespace fairwick::testing {
 
@@ -55,8 +56,5 @@ struct TestApp {
   app::App app{console, printer, league, files};
   app::Step last_step = app::Step::start_up;
 };
-
-// A small league: two players, method 20, par 72, as the league file holds it.
-extern const char* const small_league_file;
 
 }  // namespace fairwick::testing

@@ -1,0 +1,50 @@
+// Small fixtures shared by the tests: a league file, temporary directories, console rows.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace fairwick::testing {
+
+// A small league: two players, method 20, par 72, as the league file holds it.
+inline constexpr const char* small_league_file =
+    " 2,4,MAPLE LEAGUE,TUESDAY,12,10.5,0,0,0,0,0,0,0,0,0,0,2, 18 \r\n"
+    "JOHN DOE 555-1234,MARY ROE 555-9876,BOB POE 555-1111, 72 , 20 , 0 , 0 , 0 ,\r\n"
+    "SMITH JOHN,0,0,0,0,0,0,0,0,92,88,95\r\n"
+    "90,85,99,87,91,93,89,86,94,14.42,1,12\r\n"
+    "JONES AL,80,80,80,80,80,80,80,79,79,79,0\r\n"
+    "0,0,0,0,0,0,0,0,0,5.011998,S,3.5\r\n";
+
+// A directory of its own for one test, removed with everything in it afterwards.
+struct TempDir {
+  TempDir() {
+    char name[] = "/tmp/fairwick-test-XXXXXX";
+    if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path = name;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path path;
+};
+
+inline std::string file_contents(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A screen row as text without its trailing blanks.
+inline std::string trimmed(std::string row) {
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+}  // namespace fairwick::testing
