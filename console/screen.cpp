@@ -33,7 +33,6 @@ void Screen::clear() {
   for (int r = 0; r < scroll_rows; ++r) cells_[r].fill(blank);
   row_ = 1;
   col_ = 1;
-  ++generation_;
 }
 
 void Screen::locate(int row, int col) {
@@ -46,7 +45,6 @@ void Screen::put_char(std::uint8_t ch) {
   cells_[row_ - 1][col_ - 1] =
       Cell{ch, static_cast<std::uint8_t>(colours_.fg), static_cast<std::uint8_t>(colours_.bg)};
   ++col_;
-  ++generation_;
 }
 
 void Screen::line_end() {
@@ -76,7 +74,6 @@ void Screen::scroll() {
   std::move(cells_.begin() + 1, cells_.begin() + scroll_rows, cells_.begin());
   const Cell blank{' ', static_cast<std::uint8_t>(colours_.fg), static_cast<std::uint8_t>(colours_.bg)};
   cells_[scroll_rows - 1].fill(blank);
-  ++generation_;
 }
 
 }  // namespace fairwick::console

@@ -56,9 +56,6 @@ class Screen {
   // Moves the cursor back one cell (for the line editor); false at the top-left corner.
   bool step_back();
 
-  // Changes since the terminal last showed the screen; the renderer clears it.
-  std::uint64_t generation() const { return generation_; }
-
  private:
   void scroll();
 
@@ -66,7 +63,6 @@ class Screen {
   int row_ = 1;
   int col_ = 1;
   Colours colours_ = normal_colours;
-  std::uint64_t generation_ = 0;
 };
 
 }  // namespace fairwick::console
