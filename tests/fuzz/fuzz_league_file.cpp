@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as a league file, or as a typed line, are read without a fault,
-// and a league read from anything saves to a file that reads back with the same players.
+// and a league read from anything saves to a file that reads back with the same players and scores.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,6 +8,16 @@
 #include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/league_file.hpp"
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace fairwick;
@@ -18,12 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   league::League again;
   const league::LoadReport report = league::parse_league(league::format_league(lg), again);
   if (!report.complete || again.players() != lg.players()) std::abort();
+  // A save keeps every score; only blanks at a text's ends may go, as the file's reader drops them.
   for (int p = 1; p <= lg.players(); ++p) {
-    if (again.roster.score[p] != lg.roster.score[p] && lg.roster.player_name[p].find('"') == std::string::npos) {
-      // Scores are texts without separators; they must come back exactly.
-      bool plain = true;
-      for (const auto& s : lg.roster.score[p]) plain = plain && s.find('"') == std::string::npos;
-      if (plain) std::abort();
+    for (int k = 1; k <= league::score_slots; ++k) {
+      if (trimmed(again.roster.score[p][k]) != trimmed(lg.roster.score[p][k])) std::abort();
     }
   }
   using console::Item;
