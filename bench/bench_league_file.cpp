@@ -6,30 +6,13 @@
 #include <string>
 
 #include "league/league_file.hpp"
+#include "support/fixtures.hpp"
 
 namespace {
 
 using namespace fairwick::league;
 
-std::string full_league_file() {
-  League lg;
-  lg.settings.team_size = "8";
-  lg.settings.team_count = "12";
-  lg.settings.league_name = "BENCH LEAGUE";
-  lg.settings.holes = 18;
-  lg.settings.course_par = 72;
-  lg.settings.handicap_method = 20;
-  lg.roster.player_count = max_players;
-  for (int p = 1; p <= max_players; ++p) {
-    lg.roster.player_name[p] = "PLAYER NUMBER " + std::to_string(p);
-    for (int k = 1; k <= score_slots; ++k) lg.roster.score[p][k] = std::to_string(80 + (p * 7 + k * 3) % 25);
-    lg.roster.handicap[p] = "14.42";
-    lg.roster.team_no[p] = std::to_string(p % 12 + 1);
-    lg.roster.total_points[p] = "12.5";
-  }
-  for (int t = 1; t <= max_teams; ++t) lg.teams.team_points[t] = "40.5";
-  return format_league(lg);
-}
+std::string full_league_file() { return format_league(fairwick::testing::full_league()); }
 
 void BM_LoadAndSave100Players(benchmark::State& state) {
   MemoryStore store;

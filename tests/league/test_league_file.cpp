@@ -64,16 +64,7 @@ TEST(LeagueFile, TheExampleLeaguesAndAFullLeagueKeepTheirBytes) {
     EXPECT_EQ(format_league(lg), file.bytes) << name;
   }
 
-  League full;
-  full.roster.player_count = max_players;
-  for (int p = 1; p <= max_players; ++p) {
-    full.roster.player_name[p] = "PLAYER " + std::to_string(p);
-    for (int k = 1; k <= score_slots; ++k) full.roster.score[p][k] = std::to_string(70 + (p + k) % 30);
-    full.roster.handicap[p] = std::to_string(p % 20) + ".5";
-    full.roster.team_no[p] = p > 96 ? "S" : std::to_string((p - 1) / 8 + 1);
-    full.roster.total_points[p] = std::to_string(p);
-  }
-  const std::string bytes = format_league(full);
+  const std::string bytes = format_league(fairwick::testing::full_league());
   League back;
   EXPECT_TRUE(parse_league(bytes, back).complete);
   EXPECT_EQ(back.players(), max_players);

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "league/league.hpp"
+
 namespace fairwick::testing {
 
 // A small league: two players, method 20, par 72, as the league file holds it.
@@ -19,6 +21,28 @@ inline constexpr const char* small_league_file =
     "90,85,99,87,91,93,89,86,94,14.42,1,12\r\n"
     "JONES AL,80,80,80,80,80,80,80,79,79,79,0\r\n"
     "0,0,0,0,0,0,0,0,0,5.011998,S,3.5\r\n";
+
+// A full league: 12 teams of 8 players and 4 substitutes, every score slot filled.
+inline league::League full_league() {
+  using namespace league;
+  League lg;
+  lg.settings.team_size = "8";
+  lg.settings.team_count = "12";
+  lg.settings.league_name = "FULL LEAGUE";
+  lg.settings.holes = 18;
+  lg.settings.course_par = 72;
+  lg.settings.handicap_method = 20;
+  lg.roster.player_count = max_players;
+  for (int p = 1; p <= max_players; ++p) {
+    lg.roster.player_name[p] = "PLAYER " + std::to_string(p);
+    for (int k = 1; k <= score_slots; ++k) lg.roster.score[p][k] = std::to_string(70 + (p + k) % 30);
+    lg.roster.handicap[p] = std::to_string(p % 20) + ".5";
+    lg.roster.team_no[p] = p > 96 ? "S" : std::to_string((p - 1) / 8 + 1);
+    lg.roster.total_points[p] = std::to_string(p);
+  }
+  for (int t = 1; t <= max_teams; ++t) lg.teams.team_points[t] = "40.5";
+  return lg;
+}
 
 // A directory of its own for one test, removed with everything in it afterwards.
 struct TempDir {
