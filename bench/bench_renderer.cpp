@@ -2,7 +2,7 @@
 // main menu to the exit routine.
 #include <benchmark/benchmark.h>
 
-#include "app/app.hpp"
+#include "app/chain.hpp"
 #include "console/renderer.hpp"
 
 namespace {
