@@ -1,5 +1,7 @@
 #include "league/roster_rules.hpp"
 
+#include <cmath>
+
 #include "console/cp437.hpp"
 #include "console/numbers.hpp"
 #include "league/handicap.hpp"
@@ -68,5 +70,27 @@ std::vector<std::pair<int, int>> low_net_bands(float holes) {
   if (holes == 9) return {{26, 36}};
   return {{26, 36}, {66, 72}};
 }
+
+std::optional<int> whole_number_text(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  const auto last = text.find_last_not_of(" \t");
+  const std::string_view t = text.substr(first, last - first + 1);
+  const console::NumberScan scan = console::scan_number(t, 0, false);
+  if (!scan.digits || scan.end != t.size()) return std::nullopt;
+  if (scan.value != std::floor(scan.value) || std::fabs(scan.value) > 1e9) return std::nullopt;
+  return static_cast<int>(scan.value);
+}
+
+namespace {
+bool whole_in(std::string_view text, int lo, int hi) {
+  const auto n = whole_number_text(text);
+  return n && *n >= lo && *n <= hi;
+}
+}  // namespace
+
+bool team_count_ok(std::string_view text) { return whole_in(text, 1, max_teams); }
+
+bool team_size_ok(std::string_view text) { return whole_in(text, 1, 10); }
 
 }  // namespace fairwick::league

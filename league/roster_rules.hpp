@@ -41,4 +41,12 @@ double net_score(const League& league, int p);
 // any other league 26-36 and then 66-72.
 std::vector<std::pair<int, int>> low_net_bands(float holes);
 
+// The whole number that a typed text holds entirely (blanks around it aside): "04" is 4, "1E1"
+// is 10; "1.5", "4X", "" and "S" hold none.
+std::optional<int> whole_number_text(std::string_view text);
+
+// A number of teams (1 to 12) or of players per team (1 to 10) as the tables can hold it.
+bool team_count_ok(std::string_view text);
+bool team_size_ok(std::string_view text);
+
 }  // namespace fairwick::league

@@ -82,5 +82,13 @@ TEST(RosterRules, NetScoresAndBands) {
   EXPECT_EQ(low_net_bands(27), (std::vector<std::pair<int, int>>{{26, 36}, {66, 72}}));
 }
 
+TEST(RosterRules, TeamCountsAndSizes) {
+  for (const char* ok : {"1", "04", " 12 ", "1E1", "+3"}) EXPECT_TRUE(team_count_ok(ok)) << ok;
+  for (const char* bad : {"0", "13", "1.5", "1E-1", "4X", "", "S", "-2"})
+    EXPECT_FALSE(team_count_ok(bad)) << bad;
+  EXPECT_TRUE(team_size_ok("10"));
+  EXPECT_FALSE(team_size_ok("11"));
+}
+
 }  // namespace
 }  // namespace fairwick::league
