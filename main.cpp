@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/chain.hpp"
-#include "console/console.hpp"
+#include "app/wiring.hpp"
 #include "console/printer.hpp"
 #include "console/terminal.hpp"
 #include "league/files.hpp"
-#include "league/league.hpp"
+#include "league/league_file.hpp"
 
 namespace {
 
@@ -21,7 +21,11 @@ constexpr const char* usage =
     "  --printer PATH  send printouts to PATH (a printer device, or a file that they are\n"
     "                  appended to); the default is /dev/lp0, the first parallel port\n"
     "  --help          show this help and exit\n"
-    "  --version       show the version and exit\n";
+    "  --version       show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the program ended normally, 1 when the league could not be opened\n"
+    "(it is open in another FAIRWICK, or LEAGDAT is not a regular file) or the terminal was\n"
+    "lost, 2 for a wrong command line. See fairwick(1).\n";
 
 }  // namespace
 
@@ -37,7 +41,11 @@ int main(int argc, char** argv) {
       std::printf("fairwick %s\n", FAIRWICK_VERSION);
       return 0;
     }
-    if (arg == "--printer" && i + 1 < argc) {
+    if (arg == "--printer") {
+      if (i + 1 >= argc) {
+        std::fputs("fairwick: the option --printer needs a path: --printer PATH\n", stderr);
+        return 2;
+      }
       printer_path = argv[++i];
     } else if (arg.rfind("--printer=", 0) == 0) {
       printer_path = arg.substr(10);
@@ -47,25 +55,38 @@ int main(int argc, char** argv) {
     }
   }
   if (printer_path.empty()) {
-    std::fputs("fairwick: --printer needs a path\n", stderr);
+    std::fputs("fairwick: the option --printer needs a path: --printer PATH\n", stderr);
     return 2;
   }
   // A printer pipe without a reader must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
 
+  using namespace fairwick;
+  league::DiskStore files(".");
+  league::LeagueLock lock;
+  try {
+    lock = files.lock(league::league_file_name);
+  } catch (const league::LeagueInUse& e) {
+    std::fprintf(stderr, "fairwick: %s. Only one FAIRWICK at a time can work on a league.\n", e.what());
+    return 1;
+  } catch (const Failure& e) {
+    std::fprintf(stderr, "fairwick: %s\n", e.what());
+    return 1;
+  }
+  // With the lock held, what an interrupted save left behind is nobody's.
+  files.remove_leftovers(league::league_file_name);
+  console::set_exit_cleanup(&league::remove_unfinished_save);
+
   std::string farewell;
   int status = 0;
   try {
-    fairwick::console::Terminal terminal(0, 1);
-    fairwick::console::Console console(terminal, &terminal);
-    fairwick::console::DevicePort port(printer_path);
-    fairwick::console::Printer printer(port, [&console] { fairwick::app::printer_not_ready(console); });
-    fairwick::league::League league;
-    fairwick::league::DiskStore files(".");
-    fairwick::app::App app{console, printer, league, files};
-    status = fairwick::app::run(app);
-    farewell = app.farewell;
-  } catch (const fairwick::console::TerminalLost&) {
+    console::Terminal terminal(0, 1);
+    console::DevicePort port(printer_path);
+    app::Wiring wired(terminal, &terminal, port, files);
+    status = app::run(wired.app);
+    if (wired.app.exit_status != 0) status = wired.app.exit_status;
+    farewell = wired.app.farewell;
+  } catch (const console::TerminalLost&) {
     return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fairwick: %s\n", e.what());

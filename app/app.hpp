@@ -24,6 +24,8 @@ struct App {
   // Said on the normal screen once the program has ended, where the console's last message
   // would otherwise vanish with the program's screen.
   std::string farewell = {};
+  // What the program ends with: not 0 when it could not go on (a league file it cannot use).
+  int exit_status = 0;
 };
 
 // A screen: runs its dialogue and names the screen that comes next.

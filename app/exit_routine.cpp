@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/notices.hpp"
 #include "console/cp437.hpp"
 #include "console/numbers.hpp"
 #include "league/league_file.hpp"
@@ -22,12 +23,14 @@ void save_failed_notice(console::Console& c, const std::string& reason) {
   c.print_line();
   c.tab_to(20);
   c.print_text("THE FILE LEAGDAT HAS BEEN LEFT AS IT WAS.");
-  c.tab_to(20);
-  c.print_text(console::upper_case(reason.substr(0, 60)));
+  for (const std::string& line : wrapped(reason, 60)) {
+    c.tab_to(20);
+    c.print_text(console::upper_case(line));
+  }
   c.print_line();
   c.tab_to(35);
   c.print_text("PRESS ANY KEY");
-  c.wait_key();
+  wait_fresh_key(c);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/notices.hpp"
+#include "console/cp437.hpp"
 #include "console/numbers.hpp"
 #include "league/league_file.hpp"
 
@@ -11,6 +13,24 @@ using console::banner_colours;
 using console::normal_colours;
 
 namespace {
+
+// A league file that is a directory, a FIFO or a device: nothing is loaded and the program ends.
+void not_a_file_notice(App& app, const league::NotARegularFile& refused) {
+  auto& c = app.console;
+  c.clear_screen();
+  c.banner(10, 24, " THE FILE LEAGDAT CANNOT BE USED ");
+  c.print_line();
+  c.tab_to(17);
+  c.print_text(console::upper_case("LEAGDAT IS " + refused.kind + ", NOT AN ORDINARY FILE."));
+  c.tab_to(17);
+  c.print_text("NOTHING HAS BEEN LOADED OR CHANGED; THE PROGRAM ENDS.");
+  c.print_line();
+  c.tab_to(35);
+  c.print_text("PRESS ANY KEY");
+  wait_fresh_key(c);
+  app.farewell = std::string(refused.what()) + "; nothing was loaded.";
+  app.exit_status = 1;
+}
 
 void incomplete_file_notice(App& app, int players) {
   auto& c = app.console;
@@ -23,11 +43,11 @@ void incomplete_file_notice(App& app, int players) {
   c.tab_to(17);
   c.print_text("WHEN YOU SAVE, THE FILE AS IT IS NOW");
   c.tab_to(17);
-  c.print_text("WILL BE KEPT AS LEAGDAT.BAK.");
+  c.print_text("WILL BE KEPT AS " + app.files.backup_name(league::league_file_name) + ".");
   c.print_line();
   c.tab_to(35);
   c.print_text("PRESS ANY KEY");
-  c.wait_key();
+  wait_fresh_key(c);
 }
 
 }  // namespace
@@ -45,7 +65,13 @@ Step start_up(App& app) {
   c.set_colours(normal_colours);
   c.pause(3);
 
-  const league::LoadReport report = league::load_league(app.league, app.files);
+  league::LoadReport report;
+  try {
+    report = league::load_league(app.league, app.files);
+  } catch (const league::NotARegularFile& refused) {
+    not_a_file_notice(app, refused);
+    return Step::quit;
+  }
   auto& s = app.league.settings;
   s.team_size_value = console::to_single(console::text_value(s.team_size));
   if (!report.complete) {

@@ -1,5 +1,6 @@
 // The only code that talks to the real terminal: termios raw mode, the alternate screen,
-// poll() on the keyboard and on a self-pipe for SIGWINCH, and the restore on every way out.
+// poll() on the keyboard and on a self-pipe for SIGWINCH and SIGCONT, and the restore on every
+// way out and before every stop.
 #include "console/terminal.hpp"
 
 #include <fcntl.h>
@@ -17,6 +18,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "console/write_all.hpp"
+
 namespace fairwick::console {
 
 namespace {
@@ -26,38 +29,38 @@ namespace {
 constexpr char enter_bytes[] = "\x1b[?1049h\x1b[?7l\x1b[?25h";
 constexpr char restore_bytes[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-constexpr std::size_t fatal_count = sizeof fatal_signals / sizeof fatal_signals[0];
+// Every signal whose default action ends the program (SIGPIPE aside, which is ignored: a closed
+// terminal gives EPIPE); the real-time signals are added at run time.
+constexpr int fatal_signals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+// A stop from outside gives the terminal back first; SIGCONT takes it again.
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Static, so that the signal handlers can restore the terminal.
-volatile std::sig_atomic_t g_active = 0;  // the terminal is in raw mode and needs restoring
-volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_taken = 0;    // a Terminal owns the terminal
+volatile std::sig_atomic_t g_active = 0;   // the terminal is in raw mode and needs restoring
+volatile std::sig_atomic_t g_resized = 0;  // repaint everything: resized, or back after a stop
 volatile std::sig_atomic_t g_wake_fd = -1;
 int g_in_fd = -1;
 int g_out_fd = -1;
 termios g_original{};
-struct sigaction g_old_fatal[fatal_count];
-struct sigaction g_old_winch;
-struct sigaction g_old_pipe;
+termios g_raw{};
+struct sigaction g_old_actions[NSIG];
+bool g_handled[NSIG] = {};
 std::terminate_handler g_old_terminate = nullptr;
 bool g_exit_hook = false;
+void (*volatile g_exit_cleanup)() noexcept = nullptr;
 
-// Async-signal-safe: write() and poll() only.
 void write_fully(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w > 0) {
-      p += w;
-      n -= static_cast<std::size_t>(w);
-    } else if (w < 0 && errno == EINTR) {
-      continue;
-    } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd pfd{fd, POLLOUT, 0};
-      if (::poll(&pfd, 1, 1000) <= 0) return;  // a terminal that takes nothing: give up
-    } else {
-      return;
-    }
-  }
+  [[maybe_unused]] const int err = write_all(fd, p, n, 1000);  // a terminal that takes nothing: give up
 }
 
 // Async-signal-safe; does its work once.
@@ -68,23 +71,71 @@ void restore_terminal() {
   ::tcsetattr(g_in_fd, TCSANOW, &g_original);
 }
 
-void on_fatal_signal(int sig) {
-  restore_terminal();
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(sig, &dfl, nullptr);
-  ::raise(sig);  // delivered with the default action once the handler returns
-}
-
-void on_winch(int) {
-  const int saved = errno;
-  g_resized = 1;
+void wake_main_loop() {
   const int fd = g_wake_fd;
   if (fd >= 0) {
     const char b = 1;
     [[maybe_unused]] const ssize_t w = ::write(fd, &b, 1);  // a full pipe already wakes the poll
   }
+}
+
+// Async-signal-safe: raw mode and the alternate screen again, and a repaint, unless the program
+// was continued in the background (then a later read or write stops it until it is foreground).
+void resume_terminal() {
+  if (!g_taken) return;
+  const pid_t foreground = ::tcgetpgrp(g_in_fd);
+  if (foreground > 0 && foreground != ::getpgrp()) return;
+  if (::tcsetattr(g_in_fd, TCSANOW, &g_raw) != 0) return;
+  g_active = 1;
+  write_fully(g_out_fd, enter_bytes, sizeof enter_bytes - 1);
+  g_resized = 1;
+  wake_main_loop();
+}
+
+void set_handler(int sig, void (*handler)(int), int flags, struct sigaction* old) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigfillset(&sa.sa_mask);  // no other handler runs in between
+  sa.sa_flags = flags;
+  ::sigaction(sig, &sa, old);
+}
+
+void on_fatal_signal(int sig) {
+  restore_terminal();
+  if (auto* cleanup = g_exit_cleanup) cleanup();
+  set_handler(sig, SIG_DFL, 0, nullptr);
+  ::raise(sig);  // delivered with the default action once the handler returns
+}
+
+void on_stop_signal(int sig) {
+  const int saved = errno;
+  const bool was_active = g_active;
+  restore_terminal();
+  set_handler(sig, SIG_DFL, 0, nullptr);
+  ::raise(sig);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigset_t before{};
+  ::sigprocmask(SIG_UNBLOCK, &only, &before);  // the process stops here until SIGCONT
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  set_handler(sig, on_stop_signal, SA_RESTART, nullptr);
+  // Also when the stop was refused (an orphaned process group is not stopped).
+  if (was_active) resume_terminal();
+  errno = saved;
+}
+
+// Also after a SIGSTOP, which no handler sees: the shell may have put its own settings back.
+void on_continue(int) {
+  const int saved = errno;
+  resume_terminal();
+  errno = saved;
+}
+
+void on_winch(int) {
+  const int saved = errno;
+  g_resized = 1;
+  wake_main_loop();
   errno = saved;
 }
 
@@ -92,16 +143,24 @@ void restore_at_exit() { restore_terminal(); }
 
 void on_terminate() {
   restore_terminal();
+  if (auto* cleanup = g_exit_cleanup) cleanup();
   if (g_old_terminate != nullptr) g_old_terminate();
   std::abort();
 }
 
-void set_handler(int sig, void (*handler)(int), int flags, struct sigaction* old) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = flags;
-  ::sigaction(sig, &sa, old);
+void handle(int sig, void (*handler)(int), int flags) {
+  if (sig <= 0 || sig >= NSIG || g_handled[sig]) return;
+  set_handler(sig, handler, flags, &g_old_actions[sig]);
+  g_handled[sig] = true;
+}
+
+void install_handlers() {
+  for (const int sig : fatal_signals) handle(sig, on_fatal_signal, 0);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, on_fatal_signal, 0);
+  for (const int sig : stop_signals) handle(sig, on_stop_signal, SA_RESTART);
+  handle(SIGCONT, on_continue, SA_RESTART);
+  handle(SIGWINCH, on_winch, SA_RESTART);
+  handle(SIGPIPE, SIG_IGN, 0);  // a closed terminal gives EPIPE, not death
 }
 
 void make_nonblocking(int fd) {
@@ -115,10 +174,12 @@ std::runtime_error system_error(const std::string& what) {
 
 // Undoes what the constructor set up: the terminal, the handlers, the self-pipe.
 void release(int& wake_read, int& wake_write) {
+  g_taken = 0;
   restore_terminal();
-  for (std::size_t i = 0; i < fatal_count; ++i) ::sigaction(fatal_signals[i], &g_old_fatal[i], nullptr);
-  ::sigaction(SIGWINCH, &g_old_winch, nullptr);
-  ::sigaction(SIGPIPE, &g_old_pipe, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (g_handled[sig]) ::sigaction(sig, &g_old_actions[sig], nullptr);
+    g_handled[sig] = false;
+  }
   std::set_terminate(g_old_terminate);
   g_wake_fd = -1;
   if (wake_read >= 0) ::close(wake_read);
@@ -128,11 +189,13 @@ void release(int& wake_read, int& wake_write) {
 
 }  // namespace
 
+void set_exit_cleanup(void (*cleanup)() noexcept) { g_exit_cleanup = cleanup; }
+
 Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   if (!::isatty(in_fd)) {
     throw std::runtime_error("FAIRWICK must be run in a terminal: its input is not a terminal");
   }
-  if (g_active) throw std::runtime_error("the terminal is already taken over by FAIRWICK");
+  if (g_taken) throw std::runtime_error("the terminal is already taken over by FAIRWICK");
   termios original{};
   if (::tcgetattr(in_fd, &original) != 0) throw system_error("cannot read the terminal settings");
   int pipe_fds[2];
@@ -142,21 +205,6 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   make_nonblocking(wake_read_);
   make_nonblocking(wake_write_);
 
-  g_original = original;
-  g_in_fd = in_fd;
-  g_out_fd = out_fd;
-  g_resized = 0;
-  g_wake_fd = wake_write_;
-  for (std::size_t i = 0; i < fatal_count; ++i)
-    set_handler(fatal_signals[i], on_fatal_signal, 0, &g_old_fatal[i]);
-  set_handler(SIGWINCH, on_winch, SA_RESTART, &g_old_winch);
-  set_handler(SIGPIPE, SIG_IGN, 0, &g_old_pipe);  // a closed terminal gives EPIPE, not death
-  g_old_terminate = std::set_terminate(on_terminate);
-  if (!g_exit_hook) {
-    std::atexit(restore_at_exit);
-    g_exit_hook = true;
-  }
-
   termios raw = original;
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
@@ -165,6 +213,21 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;  // a read after poll() returns what is there
   raw.c_cc[VTIME] = 0;
+
+  g_original = original;
+  g_raw = raw;
+  g_in_fd = in_fd;
+  g_out_fd = out_fd;
+  g_resized = 0;
+  g_wake_fd = wake_write_;
+  g_taken = 1;
+  install_handlers();
+  g_old_terminate = std::set_terminate(on_terminate);
+  if (!g_exit_hook) {
+    std::atexit(restore_at_exit);
+    g_exit_hook = true;
+  }
+
   g_active = 1;  // from here on, a signal puts the original settings back
   if (::tcsetattr(in_fd, TCSANOW, &raw) != 0) {
     const auto error = system_error("cannot set the terminal to raw mode");
@@ -184,8 +247,9 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
 Terminal::~Terminal() { release(wake_read_, wake_write_); }
 
 void Terminal::show(const Screen& screen) {
-  if (g_resized) resized();
   shown_ = screen;
+  if (!g_active) return;  // stopped in the background: painted when the terminal is back
+  if (g_resized) resized();
   write_all(renderer_.render(screen, rows_, cols_));
 }
 
@@ -213,7 +277,7 @@ std::optional<std::string> Terminal::next_key(std::optional<TimePoint> deadline)
     }
     if (fds[1].revents & POLLIN) {
       resized();
-      if (shown_) write_all(renderer_.render(*shown_, rows_, cols_));
+      if (shown_ && g_active) write_all(renderer_.render(*shown_, rows_, cols_));
     }
     if (fds[0].revents & POLLNVAL) throw TerminalLost{};
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) read_input();
@@ -254,20 +318,7 @@ void Terminal::read_input() {
 }
 
 void Terminal::write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(out_fd_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd pfd{out_fd_, POLLOUT, 0};
-      if (::poll(&pfd, 1, -1) < 0 && errno != EINTR) throw TerminalLost{};
-      if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) throw TerminalLost{};
-    } else {
-      throw TerminalLost{};  // EIO, EPIPE ...: the terminal is gone
-    }
-  }
+  if (console::write_all(out_fd_, bytes.data(), bytes.size()) != 0) throw TerminalLost{};  // EIO, EPIPE ...
 }
 
 }  // namespace fairwick::console

@@ -14,6 +14,10 @@
 
 namespace fairwick::console {
 
+// Called, after the terminal is restored, when a signal or an uncaught exception ends the
+// program; it must be async-signal-safe.
+void set_exit_cleanup(void (*cleanup)() noexcept);
+
 class Terminal : public KeySource, public View {
  public:
   // Takes over the terminal on `in_fd` (raw mode) and `out_fd` (alternate screen). Throws
@@ -31,7 +35,6 @@ class Terminal : public KeySource, public View {
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
-  std::uint64_t bytes_sent() const { return renderer_.bytes_sent(); }
 
  private:
   void read_size();

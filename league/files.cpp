@@ -1,22 +1,32 @@
 #include "league/files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
-#include "console/failure.hpp"
+#include "console/write_all.hpp"
 
 namespace fairwick::league {
 
 namespace {
 
 // No league file comes near this; anything larger is not one and is not read further.
-constexpr std::size_t max_file_size = 64u << 20;
+constexpr std::size_t max_file_size = 64U << 20;
+
+// The names FAIRWICK gives its own files beside the league file. Nothing else makes them, so
+// they can be swept away at start-up once the lock is held.
+constexpr std::string_view new_infix = ".fairwick-new-";
+constexpr std::string_view old_infix = ".fairwick-old-";
+constexpr std::string_view lock_suffix = ".fairwick-lock";
+constexpr std::string_view temp_letters = "XXXXXX";
+constexpr int max_backups = 999;
 
 std::string describe(int err) { return std::strerror(err); }
 
@@ -38,15 +48,172 @@ class FdCloser {
   int fd_;
 };
 
+// Paths a signal handler removes: the temporary file and the old file's extra name of a save
+// in progress, and the lock file. A slot is filled before it is marked in use.
+enum Slot { temp_slot, keep_slot, lock_slot, slot_count };
+constexpr std::size_t slot_size = 4352;
+char g_paths[slot_count][slot_size];
+volatile std::sig_atomic_t g_in_use[slot_count] = {};
+
+void remember(Slot slot, const std::string& path) {
+  g_in_use[slot] = 0;
+  if (path.size() >= slot_size) return;
+  std::memcpy(g_paths[slot], path.c_str(), path.size() + 1);
+  g_in_use[slot] = 1;
+}
+
+void forget(Slot slot) { g_in_use[slot] = 0; }
+
+bool link_refused(int err) {
+  return err == EPERM || err == EXDEV || err == EMLINK || err == ENOTSUP || err == EOPNOTSUPP ||
+         err == ENOSYS;
+}
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+// Copies the regular file `from` to the new file `to` (never one that exists), durable before
+// it returns. Returns 0 or the error; a failed copy leaves no `to`.
+int copy_file(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (in < 0) return errno;
+  FdCloser in_closer(in);
+  struct stat info {};
+  if (::fstat(in, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) return errno;
+  FdCloser out_closer(out);
+  const auto fail = [&](int err) {
+    ::unlink(to.c_str());
+    return err;
+  };
+  if (::fchmod(out, info.st_mode & 07777) != 0) return fail(errno);
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(errno);
+    if (n == 0) break;
+    if (const int err = console::write_all(out, buf, static_cast<std::size_t>(n))) return fail(err);
+  }
+  if (::fsync(out) != 0) return fail(errno);
+  if (::close(out_closer.release()) != 0) return fail(errno);
+  return 0;
+}
+
+// A second name for the old file: a hard link, or a copy where links are refused (`linked` is
+// the link's result).
+int keep_as(const std::string& target, const std::string& name, int linked) {
+  return link_refused(linked) ? copy_file(target, name) : linked;
+}
+
+int link_error(const std::string& target, const std::string& name) {
+  return ::link(target.c_str(), name.c_str()) == 0 ? 0 : errno;
+}
+
+// The league file as it really lives: a symbolic link is followed to the file it names.
+std::string resolved(const std::string& path) {
+  struct stat link_info {};
+  if (::lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real) != nullptr) return real;
+  }
+  return path;
+}
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool sync_directory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;  // a directory that cannot be opened cannot be synced either
+  const bool ok = ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return ok;
+}
+
 }  // namespace
+
+LeagueInUse::LeagueInUse(const std::string& name, long pid_in)
+    : Failure(name + " is already open in FAIRWICK" +
+              (pid_in > 0 ? " (process " + std::to_string(pid_in) + ")" : std::string())),
+      pid(pid_in) {}
+
+void remove_unfinished_save() noexcept {
+  for (int slot = 0; slot < slot_count; ++slot) {
+    if (g_in_use[slot]) {
+      g_in_use[slot] = 0;
+      ::unlink(g_paths[slot]);
+    }
+  }
+}
+
+LeagueLock::LeagueLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+LeagueLock::~LeagueLock() { release(); }
+
+LeagueLock::LeagueLock(LeagueLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+LeagueLock& LeagueLock::operator=(LeagueLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = other.fd_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void LeagueLock::release() {
+  if (fd_ < 0) return;
+  forget(lock_slot);
+  // Removed while still held: a FAIRWICK that opened it meanwhile sees that it is gone.
+  ::unlink(path_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+}
 
 std::string DiskStore::path(const std::string& name) const {
   return directory_.empty() || directory_ == "." ? name : directory_ + "/" + name;
 }
 
+bool DiskStore::fails(SaveStep step) const {
+  if (!fault_ || fault_->step != step) return false;
+  if (fault_->action) {
+    fault_->action();
+    return false;
+  }
+  errno = fault_->error;
+  return true;
+}
+
 FileRead DiskStore::read(const std::string& name) {
   FileRead result;
-  const int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string file = path(name);
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    result.exists = errno != ENOENT;
+    result.complete = false;
+    result.error = describe(errno);
+    return result;
+  }
+  // A FIFO or a device would block the open or the read for good.
+  if (!S_ISREG(info.st_mode)) throw NotARegularFile(name, kind_of(info.st_mode));
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     result.exists = errno != ENOENT;
     result.complete = false;
@@ -54,6 +221,7 @@ FileRead DiskStore::read(const std::string& name) {
     return result;
   }
   FdCloser closer(fd);
+  if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) throw NotARegularFile(name, kind_of(info.st_mode));
   result.exists = true;
   char buf[65536];
   for (;;) {
@@ -75,57 +243,169 @@ FileRead DiskStore::read(const std::string& name) {
   return result;
 }
 
-void DiskStore::replace(const std::string& name, std::string_view bytes) {
-  std::string target = path(name);
-  // A league file reached through a symbolic link is replaced where it really lives.
-  struct stat link_info {};
-  if (::lstat(target.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {
-    char real[PATH_MAX];
-    if (::realpath(target.c_str(), real) != nullptr) target = real;
-  }
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
+void DiskStore::replace(const std::string& name, std::string_view bytes) { save(name, bytes, false); }
 
-  std::string temp = target + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+void DiskStore::replace_keeping_old(const std::string& name, std::string_view bytes) {
+  save(name, bytes, true);
+}
+
+std::string DiskStore::backup_name(const std::string& name) {
+  for (int n = 1; n <= max_backups; ++n) {
+    const std::string candidate = name + ".BAK" + (n == 1 ? std::string() : "." + std::to_string(n));
+    struct stat info {};
+    if (::lstat(path(candidate).c_str(), &info) != 0 && errno == ENOENT) return candidate;
+  }
+  return name + ".BAK." + std::to_string(max_backups + 1);
+}
+
+// The new file is written beside the old one and renamed over it only when it is complete and on
+// the disk. Until the directory is on the disk too, the old file keeps a second name, so that a
+// failure there can still put it back.
+void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_old) {
+  const std::string target = resolved(path(name));
+  const std::string dir = directory_of(target);
+
+  std::string temp = target + std::string(new_infix) + std::string(temp_letters);
+  const int fd = fails(SaveStep::create) ? -1 : ::mkstemp(temp.data());
   if (fd < 0) throw Failure("cannot create a new " + name + ": " + describe(errno));
+  remember(temp_slot, temp);
   FdCloser closer(fd);
-  const auto fail = [&](const std::string& what) {
-    const int err = errno;
+  std::string keep;    // the old file's second name, once made
+  std::string backup;  // the backup made by this save
+  const auto fail = [&](const std::string& what, int err) {
+    ::close(closer.release());
     ::unlink(temp.c_str());
-    throw Failure(what + " " + name + ": " + describe(err));
+    forget(temp_slot);
+    if (!keep.empty()) ::unlink(keep.c_str());
+    forget(keep_slot);
+    if (!backup.empty()) ::unlink(backup.c_str());
+    throw Failure(what + ": " + describe(err));
   };
 
   struct stat old_info {};
+  const bool had_old = ::stat(target.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode);
   mode_t mode = 0644;
-  if (::stat(target.c_str(), &old_info) == 0) {
+  if (had_old) {
     mode = old_info.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd, mode) != 0) fail("cannot set the permissions of");
+  if (::fchmod(fd, mode) != 0) fail("cannot set the permissions of a new " + name, errno);
 
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("cannot write");
+  int err = fails(SaveStep::write) ? errno : console::write_all(fd, bytes.data(), bytes.size());
+  if (err != 0) fail("cannot write " + name, err);
+  if (fails(SaveStep::sync) || ::fsync(fd) != 0) fail("cannot write " + name + " to the disk", errno);
+  if (::close(closer.release()) != 0) fail("cannot write " + name, errno);
+
+  if (had_old && keep_old) {
+    for (int n = 1;; ++n) {
+      const std::string candidate = backup_name(name);
+      err = keep_as(target, path(candidate),
+                    fails(SaveStep::backup) ? errno : link_error(target, path(candidate)));
+      if (err == 0) {
+        backup = path(candidate);
+        break;
+      }
+      // Taken meanwhile: the next free name.
+      if (err != EEXIST || n == max_backups) fail("cannot keep " + name + " as " + candidate, err);
     }
-    done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) fail("cannot write");
-  if (::close(closer.release()) != 0) fail("cannot write");
-  if (::rename(temp.c_str(), target.c_str()) != 0) fail("cannot replace");
+  if (had_old) {
+    keep = temp;
+    keep.replace(keep.size() - temp_letters.size() - new_infix.size(), new_infix.size(), old_infix);
+    ::unlink(keep.c_str());
+    remember(keep_slot, keep);
+    err = keep_as(target, keep, fails(SaveStep::keep_old) ? errno : link_error(target, keep));
+    if (err != 0) {
+      keep.clear();
+      fail("cannot keep the old " + name + " while saving", err);
+    }
+  }
 
-  // The rename itself reaches the disk only with the directory.
-  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
+  if (fails(SaveStep::rename) || ::rename(temp.c_str(), target.c_str()) != 0) {
+    fail("cannot replace " + name, errno);
   }
+  forget(temp_slot);
+
+  // The rename reaches the disk only with the directory; if that fails, the old file goes back.
+  if (fails(SaveStep::sync_directory) || !sync_directory(dir)) {
+    err = errno;
+    if (had_old ? ::rename(keep.c_str(), target.c_str()) == 0 : ::unlink(target.c_str()) == 0) {
+      keep.clear();
+      temp.clear();
+      sync_directory(dir);
+      fail("cannot write " + name + " to the disk", err);
+    }
+    // The new file stays where it is: better than none.
+  }
+  if (!keep.empty()) ::unlink(keep.c_str());
+  forget(keep_slot);
+}
+
+LeagueLock DiskStore::lock(const std::string& name) {
+  const std::string lock_path = resolved(path(name)) + std::string(lock_suffix);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+    if (fd < 0) {
+      if (errno == EACCES || errno == EROFS || errno == EPERM) return {};
+      throw Failure("cannot lock " + name + ": " + describe(errno));
+    }
+    FdCloser closer(fd);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &whole) != 0) {
+      if (errno != EACCES && errno != EAGAIN) return {};  // a file system without locks
+      struct flock holder = whole;
+      if (::fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type == F_UNLCK) continue;  // let go meanwhile
+      long pid = holder.l_pid;
+      if (pid <= 0) {  // not told by the system (a network file system): the number it wrote
+        char text[32] = {};
+        if (::pread(fd, text, sizeof text - 1, 0) > 0) pid = std::strtol(text, nullptr, 10);
+      }
+      throw LeagueInUse(name, pid);
+    }
+    // The holder before us may have removed the file as we opened it: then lock the new one.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || ::stat(lock_path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+        held.st_dev != named.st_dev) {
+      continue;
+    }
+    const std::string pid_text = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+      [[maybe_unused]] const int ignored = console::write_all(fd, pid_text.data(), pid_text.size());
+    }
+    remember(lock_slot, lock_path);
+    return {closer.release(), lock_path};
+  }
+  throw Failure("cannot lock " + name + ": it keeps changing");
+}
+
+void DiskStore::remove_leftovers(const std::string& name) {
+  const std::string target = resolved(path(name));
+  const std::string dir = directory_of(target);
+  const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (const dirent* entry = ::readdir(d)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name.size() != base.size() + new_infix.size() + temp_letters.size()) continue;
+    if (entry_name.substr(0, base.size()) != base) continue;
+    const std::string_view infix = entry_name.substr(base.size(), new_infix.size());
+    if (infix != new_infix && infix != old_infix) continue;
+    bool letters = true;
+    for (const char ch : entry_name.substr(base.size() + new_infix.size())) {
+      letters = letters && ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'));
+    }
+    if (!letters) continue;
+    const std::string leftover = dir + "/" + std::string(entry_name);
+    struct stat info {};
+    if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(leftover.c_str());
+  }
+  ::closedir(d);
 }
 
 FileRead MemoryStore::read(const std::string& name) {
@@ -148,6 +428,19 @@ FileRead MemoryStore::read(const std::string& name) {
 void MemoryStore::replace(const std::string& name, std::string_view bytes) {
   if (fail_replace) throw Failure("cannot write " + name + ": disk full");
   files[name] = std::string(bytes);
+}
+
+void MemoryStore::replace_keeping_old(const std::string& name, std::string_view bytes) {
+  if (fail_replace) throw Failure("cannot write " + name + ": disk full");
+  const auto old = files.find(name);
+  if (old != files.end()) files[backup_name(name)] = old->second;
+  files[name] = std::string(bytes);
+}
+
+std::string MemoryStore::backup_name(const std::string& name) {
+  std::string candidate = name + ".BAK";
+  for (int n = 2; files.count(candidate) != 0; ++n) candidate = name + ".BAK." + std::to_string(n);
+  return candidate;
 }
 
 }  // namespace fairwick::league

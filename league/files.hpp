@@ -1,10 +1,14 @@
 // The file system as the league sees it: whole files read and replaced. DiskStore works in a
-// directory; MemoryStore is for tests.
+// directory, with the lock that keeps one league open once; MemoryStore is for tests.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "console/failure.hpp"
 
 namespace fairwick::league {
 
@@ -15,30 +19,104 @@ struct FileRead {
   std::string error;
 };
 
+// The name is something other than a regular file: a directory, a FIFO, a device.
+struct NotARegularFile : Failure {
+  NotARegularFile(const std::string& name, const std::string& what_it_is)
+      : Failure(name + " is " + what_it_is + ", not a regular file"), kind(what_it_is) {}
+  std::string kind;  // "a directory", "a named pipe" ...
+};
+
+// Another FAIRWICK has the league open.
+struct LeagueInUse : Failure {
+  LeagueInUse(const std::string& name, long pid);
+  long pid;  // 0 when it cannot be told
+};
+
 class FileStore {
  public:
   virtual ~FileStore() = default;
+  // Throws NotARegularFile; never blocks on what is not a regular file.
   virtual FileRead read(const std::string& name) = 0;
   // Replaces the file with `bytes` so that it is either the old file or the complete new one,
-  // never a mixture. Throws Failure when the new file could not be written.
+  // never a mixture. Throws Failure, leaving the old file as it was, when that cannot be done.
   virtual void replace(const std::string& name, std::string_view bytes) = 0;
+  // As replace, and the file as it stood (whether it could be read or not) is kept under the
+  // name that backup_name() gives; an existing backup is never overwritten.
+  virtual void replace_keeping_old(const std::string& name, std::string_view bytes) = 0;
+  // The name the old file would be kept under now: NAME.BAK, or the first free of NAME.BAK.2,
+  // NAME.BAK.3 ...
+  virtual std::string backup_name(const std::string& name) = 0;
 };
+
+// Held for as long as the process has the league open; the system drops it with the process,
+// so a killed FAIRWICK never leaves the league locked.
+class LeagueLock {
+ public:
+  LeagueLock() = default;
+  LeagueLock(int fd, std::string path);
+  ~LeagueLock();
+  LeagueLock(LeagueLock&& other) noexcept;
+  LeagueLock& operator=(LeagueLock&& other) noexcept;
+  LeagueLock(const LeagueLock&) = delete;
+  LeagueLock& operator=(const LeagueLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  void release();
+  int fd_ = -1;
+  std::string path_;
+};
+
+// The steps of a save on disk, in order; a test may make one of them fail.
+enum class SaveStep { create, write, sync, backup, keep_old, rename, sync_directory };
 
 class DiskStore : public FileStore {
  public:
   explicit DiskStore(std::string directory) : directory_(std::move(directory)) {}
   FileRead read(const std::string& name) override;
   void replace(const std::string& name, std::string_view bytes) override;
+  void replace_keeping_old(const std::string& name, std::string_view bytes) override;
+  std::string backup_name(const std::string& name) override;
+
+  // Locks the file `name` against every other FAIRWICK (NAME.fairwick-lock beside it, holding
+  // the process number). Throws LeagueInUse. Where no lock file can be made (a read-only
+  // directory, where nothing can be saved either) the lock returned is not held.
+  LeagueLock lock(const std::string& name);
+  // Removes what a save of `name` that was cut short left behind (NAME.fairwick-new-XXXXXX,
+  // NAME.fairwick-old-XXXXXX). Only with the lock held.
+  void remove_leftovers(const std::string& name);
+
+  // Tests: the next saves fail at `step` with the system error `error` (at the backup and
+  // keep_old steps, the hard link fails so).
+  void fail_at(SaveStep step, int error) { fault_ = Fault{step, error, {}}; }
+  // Tests: `action` runs when the next saves reach `step`.
+  void interrupt_at(SaveStep step, std::function<void()> action) {
+    fault_ = Fault{step, 0, std::move(action)};
+  }
 
  private:
+  struct Fault {
+    SaveStep step;
+    int error;
+    std::function<void()> action;
+  };
+  void save(const std::string& name, std::string_view bytes, bool keep_old);
+  bool fails(SaveStep step) const;
   std::string path(const std::string& name) const;
   std::string directory_;
+  std::optional<Fault> fault_;
 };
+
+// What a signal that ends the program calls: removes the files of a save in progress and the
+// lock file. Async-signal-safe.
+void remove_unfinished_save() noexcept;
 
 class MemoryStore : public FileStore {
  public:
   FileRead read(const std::string& name) override;
   void replace(const std::string& name, std::string_view bytes) override;
+  void replace_keeping_old(const std::string& name, std::string_view bytes) override;
+  std::string backup_name(const std::string& name) override;
 
   std::map<std::string, std::string> files;
   bool fail_replace = false;

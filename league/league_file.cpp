@@ -167,13 +167,10 @@ LoadReport load_league(League& league, FileStore& store) {
 
 void save_league(const League& league, FileStore& store, bool keep_backup) {
   if (keep_backup) {
-    const FileRead old = store.read(league_file_name);
-    if (old.exists) {
-      if (!old.complete) throw Failure("cannot read " + league_file_name + " to keep it: " + old.error);
-      store.replace(backup_file_name, old.bytes);
-    }
+    store.replace_keeping_old(league_file_name, format_league(league));
+  } else {
+    store.replace(league_file_name, format_league(league));
   }
-  store.replace(league_file_name, format_league(league));
 }
 
 }  // namespace fairwick::league

@@ -30,8 +30,9 @@ std::string format_league(const League& league);
 // Reads LEAGDAT into `league`. Throws LeagueFileMissing when there is no such file.
 LoadReport load_league(League& league, FileStore& store);
 
-// Replaces LEAGDAT with the league. With `keep_backup` the file as it stands is first kept as
-// LEAGDAT.BAK. Throws Failure, leaving LEAGDAT as it was, when the league cannot be written.
+// Replaces LEAGDAT with the league. With `keep_backup` the file as it stands is kept as
+// LEAGDAT.BAK (or the next free LEAGDAT.BAK.2 ...). Throws Failure, leaving LEAGDAT as it was,
+// when the league cannot be written.
 void save_league(const League& league, FileStore& store, bool keep_backup);
 
 }  // namespace fairwick::league

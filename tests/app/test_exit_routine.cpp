@@ -111,6 +111,7 @@ TEST_F(ExitTest, AFailedSaveSaysSoAndKeepsTheFile) {
   EXPECT_EQ(t.row(10), "                          THE DATA COULD NOT BE SAVED");
   EXPECT_EQ(t.row(12), "                   THE FILE LEAGDAT HAS BEEN LEFT AS IT WAS.");
   EXPECT_EQ(t.files.files[league::league_file_name], small_league_file);
+  t.keys.hold();
   t.keys.add(" ");
   EXPECT_TRUE(t.run_from(Step::save_current_data));
   EXPECT_EQ(t.row(23), "                              ENTER YOUR CHOICE") << "the recovery goes on";
@@ -120,6 +121,8 @@ TEST_F(ExitTest, AnIncompleteFileIsReportedAndKeptOnTheFirstSave) {
   const std::string full = small_league_file;
   const std::string cut = full.substr(0, full.size() - 8);
   t.files.files[league::league_file_name] = cut;
+  t.keys.add(" ");  // pressed during the title: it must not dismiss the notice unseen
+  t.keys.hold();
   t.keys.add(" ");  // past the notice
   t.keys.type("xS");
   EXPECT_TRUE(t.run_program());

@@ -1,7 +1,10 @@
 // Where printed items land on the screen and on the printer.
 #include <gtest/gtest.h>
 
-#include "support/harness.hpp"
+#include "console/console.hpp"
+#include "console/printer.hpp"
+#include "support/fixtures.hpp"
+#include "support/scripted_keys.hpp"
 
 namespace fairwick::console {
 namespace {

@@ -1,7 +1,10 @@
 // Typed lines: the line editor, splitting into items, and refusing what does not fit.
 #include <gtest/gtest.h>
 
-#include "support/harness.hpp"
+#include "console/console.hpp"
+#include "console/printer.hpp"
+#include "support/fixtures.hpp"
+#include "support/scripted_keys.hpp"
 
 namespace fairwick::console {
 namespace {

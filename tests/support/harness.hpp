@@ -2,37 +2,15 @@
 // league file, and the chain of screens run until the script runs out.
 #pragma once
 
-#include <deque>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "app/chain.hpp"
-#include "console/console.hpp"
+#include "app/wiring.hpp"
 #include "console/printer.hpp"
 #include "league/files.hpp"
-#include "league/league.hpp"
 #include "support/fixtures.hpp"
+#include "support/scripted_keys.hpp"
 
 namespace fairwick::testing {
-
-class ScriptedKeys : public console::KeySource {
- public:
-  std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override;
-  console::TimePoint now() override { return now_; }
-
-  void add(const std::string& key) { keys_.push_back(key); }
-  // Each character of `text` as one key.
-  void type(const std::string& text);
-  bool empty() const { return keys_.empty(); }
-  // Seconds of virtual time that have passed.
-  double elapsed() const;
-
- private:
-  std::deque<std::string> keys_;
-  console::TimePoint start_{};
-  console::TimePoint now_{};
-};
 
 struct TestApp {
   TestApp();
@@ -48,12 +26,13 @@ struct TestApp {
   std::string bg(int r) const { return console.screen().row_bg(r); }
 
   ScriptedKeys keys;
-  console::Console console{keys, nullptr};
   console::MemoryPort port;
-  console::Printer printer{port, [this] { app::printer_not_ready(console); }};
-  league::League league;
   league::MemoryStore files;
-  app::App app{console, printer, league, files};
+  app::Wiring wired{keys, nullptr, port, files};
+  console::Console& console = wired.console;
+  console::Printer& printer = wired.printer;
+  league::League& league = wired.league;
+  app::App& app = wired.app;
 };
 
 }  // namespace fairwick::testing

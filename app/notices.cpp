@@ -1,0 +1,31 @@
+#include "app/notices.hpp"
+
+namespace fairwick::app {
+
+void wait_fresh_key(console::Console& c) {
+  while (!c.poll_key().empty()) {
+  }
+  c.wait_key();
+}
+
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  if (width == 0) return lines;
+  while (!text.empty()) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (text.empty()) break;
+    std::size_t cut = text.size();
+    if (cut > width) {
+      cut = width;
+      const std::size_t blank = text.substr(0, width + 1).rfind(' ');
+      if (blank != std::string_view::npos && blank > 0) cut = blank;  // else a word longer than a line
+    }
+    std::string_view line = text.substr(0, cut);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    lines.emplace_back(line);
+    text.remove_prefix(cut);
+  }
+  return lines;
+}
+
+}  // namespace fairwick::app

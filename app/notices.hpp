@@ -1,0 +1,20 @@
+// What messages that must be read have in common: a key pressed after the message appeared, and
+// reasons of any length shown whole.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.hpp"
+
+namespace fairwick::app {
+
+// Waits for a key pressed after the message appeared: keys typed before it are dropped, so that
+// a key meant for the screen before cannot dismiss it unseen.
+void wait_fresh_key(console::Console& c);
+
+// `text` in lines of at most `width` characters, broken at blanks where it can be.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width);
+
+}  // namespace fairwick::app

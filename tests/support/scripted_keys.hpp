@@ -1,0 +1,34 @@
+// Keys from a script on a virtual clock: what the console tests and the screen tests type.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/keys.hpp"
+
+namespace fairwick::testing {
+
+class ScriptedKeys : public console::KeySource {
+ public:
+  std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override;
+  console::TimePoint now() override { return now_; }
+
+  void add(const std::string& key) { keys_.push_back(key); }
+  // Each character of `text` as one key.
+  void type(const std::string& text);
+  // The keys added after this are pressed only once the program waits for a key with no time
+  // limit: they were not typed ahead, but after what the program showed then.
+  void hold() { keys_.emplace_back(held); }
+  bool empty() const { return keys_.empty(); }
+  // Seconds of virtual time that have passed.
+  double elapsed() const;
+
+ private:
+  inline static const std::string held{"\x01held", 5};  // no key has this form
+  std::deque<std::string> keys_;
+  console::TimePoint start_{};
+  console::TimePoint now_{};
+};
+
+}  // namespace fairwick::testing
