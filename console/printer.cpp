@@ -6,12 +6,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/write_all.hpp"
+
 namespace fairwick::console {
 
 namespace {
 
+bool is_device(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
+
+// A printer that is off, busy or not there yet: worth trying again.
 bool is_not_ready(int err) {
-  return err == ENOENT || err == ENXIO || err == ENODEV || err == EBUSY || err == EAGAIN || err == EIO;
+  return err == ENXIO || err == ENODEV || err == EBUSY || err == EAGAIN || err == EIO || err == ETIMEDOUT;
 }
 
 [[noreturn]] void raise_printer_error(const std::string& path, int err) {
@@ -22,7 +27,7 @@ bool is_not_ready(int err) {
 
 }  // namespace
 
-DevicePort::DevicePort(std::string path) : path_(std::move(path)) {}
+DevicePort::DevicePort(std::string path, int wait_ms) : path_(std::move(path)), wait_ms_(wait_ms) {}
 
 DevicePort::~DevicePort() { close_device(); }
 
@@ -33,25 +38,23 @@ void DevicePort::close_device() {
 
 void DevicePort::send(std::string_view bytes) {
   if (fd_ < 0) {
-    // A spool file is created if missing; a missing device is a printer that is not there.
+    // A spool file is created if missing; a missing device is a printer that is not there yet.
+    // Non-blocking: a pipe without a reader fails at once, and a write never hangs.
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
-    if (path_.rfind("/dev/", 0) != 0) flags |= O_CREAT;
+    if (!is_device(path_)) flags |= O_CREAT;
     const int fd = ::open(path_.c_str(), flags, 0644);
-    if (fd < 0) raise_printer_error(path_, errno);
-    // Non-blocking only for the open (a pipe without a reader fails at once); writes wait.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (fd < 0) {
+      const int err = errno;
+      if (err == ENOENT && is_device(path_)) raise_printer_error(path_, ENODEV);
+      raise_printer_error(path_, err);  // outside /dev/, a missing folder is a plain failure
+    }
     fd_ = fd;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      close_device();
-      raise_printer_error(path_, err);
-    }
-    done += static_cast<std::size_t>(n);
+  const int err = write_all(fd_, bytes.data(), bytes.size(), wait_ms_);
+  if (err == ETIMEDOUT) raise_printer_error(path_, err);  // it takes nothing: not ready, still open
+  if (err != 0) {
+    close_device();
+    raise_printer_error(path_, err);
   }
 }
 

@@ -24,10 +24,12 @@ class PrinterPort {
   virtual void send(std::string_view bytes) = 0;
 };
 
-// A printer device or a spool file, opened for appending.
+// A printer device or a spool file, opened for appending. A write that cannot go on within
+// `wait_ms` counts as a printer that is not ready, so the message shows and Esc can act.
 class DevicePort : public PrinterPort {
  public:
-  explicit DevicePort(std::string path);
+  static constexpr int retry_interval_ms = 1000;
+  explicit DevicePort(std::string path, int wait_ms = retry_interval_ms);
   ~DevicePort() override;
   DevicePort(const DevicePort&) = delete;
   DevicePort& operator=(const DevicePort&) = delete;
@@ -36,6 +38,7 @@ class DevicePort : public PrinterPort {
  private:
   void close_device();
   std::string path_;
+  int wait_ms_;
   int fd_ = -1;
 };
 
