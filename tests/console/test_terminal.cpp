@@ -161,6 +161,18 @@ TEST_F(TerminalTest, EveryWayOutRestoresTheTerminal) {
       {"SIGHUP", [] { std::raise(SIGHUP); }, SIGHUP},
       {"SIGQUIT", [] { std::raise(SIGQUIT); }, SIGQUIT},
       {"SIGSEGV", [] { std::raise(SIGSEGV); }, SIGSEGV},
+      {"SIGUSR1", [] { std::raise(SIGUSR1); }, SIGUSR1},
+      {"SIGUSR2", [] { std::raise(SIGUSR2); }, SIGUSR2},
+      {"SIGALRM", [] { std::raise(SIGALRM); }, SIGALRM},
+      {"SIGVTALRM", [] { std::raise(SIGVTALRM); }, SIGVTALRM},
+      {"SIGPROF", [] { std::raise(SIGPROF); }, SIGPROF},
+      {"SIGILL", [] { std::raise(SIGILL); }, SIGILL},
+      {"SIGTRAP", [] { std::raise(SIGTRAP); }, SIGTRAP},
+      {"SIGXCPU", [] { std::raise(SIGXCPU); }, SIGXCPU},
+      {"SIGXFSZ", [] { std::raise(SIGXFSZ); }, SIGXFSZ},
+      {"SIGSYS", [] { std::raise(SIGSYS); }, SIGSYS},
+      {"SIGRTMIN", [] { std::raise(SIGRTMIN); }, SIGRTMIN},
+      {"SIGRTMAX", [] { std::raise(SIGRTMAX); }, SIGRTMAX},
       {"std::exit", [] { std::exit(3); }, 0},
       {"uncaught exception", [] { std::terminate(); }, SIGABRT},
   };
@@ -190,6 +202,43 @@ TEST_F(TerminalTest, EveryWayOutRestoresTheTerminal) {
     EXPECT_NE(output_until("\x1b[?1049l").find("\x1b[?1049l"), std::string::npos) << c.name;
     ::tcsetattr(slave_, TCSANOW, &original_);  // so that one failing case does not spoil the next
   }
+}
+
+// A stop from outside gives the terminal back before the process stops; SIGCONT takes raw mode
+// and the alternate screen again and repaints.
+TEST_F(TerminalTest, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setpgid(0, 0);  // a process group of its own that the test, outside it, may stop and continue
+    {
+      Terminal term(slave_, slave_);
+      Screen screen;
+      for (char c : std::string("Fairway")) screen.put_char(static_cast<std::uint8_t>(c));
+      term.show(screen);
+      std::raise(SIGTSTP);
+      // Continued: the repaint comes from the key wait; the test ends it with a key.
+      while (term.next_key(Clock::now() + std::chrono::seconds(10)).value_or("q") != "q") {
+      }
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status)) << status;
+  EXPECT_TRUE(same_settings(settings(), original_)) << "restored before the stop";
+  EXPECT_NE(output_until("\x1b[?1049l").find("Fairway"), std::string::npos);
+  output_.clear();
+
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  const std::string back = output_until("Fairway");
+  EXPECT_NE(back.find("\x1b[?1049h"), std::string::npos) << back;
+  EXPECT_NE(back.find("Fairway"), std::string::npos) << "repainted: " << back;
+  EXPECT_EQ(settings().c_lflag & (ECHO | ICANON), 0U) << "raw again";
+  type("q");
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(same_settings(settings(), original_));
 }
 
 }  // namespace
