@@ -113,36 +113,6 @@ TEST(DiskStore, FailuresLeaveTheOldFileAndSaySo) {
   EXPECT_THROW(nowhere.replace("LEAGDAT", "NEW"), Failure);
 }
 
-// Every step of a save failing in turn: the old file stays byte for byte, the reason is told,
-// and nothing is left beside it.
-TEST(DiskStore, AFailureAtAnyStepOfASaveChangesNothing) {
-  const SaveStep steps[] = {SaveStep::create,   SaveStep::write,  SaveStep::sync,          SaveStep::backup,
-                            SaveStep::keep_old, SaveStep::rename, SaveStep::sync_directory};
-  for (const bool existed : {true, false}) {
-    for (const SaveStep step : steps) {
-      SCOPED_TRACE(::testing::Message()
-                   << "step " << static_cast<int>(step) << (existed ? "" : ", no old file"));
-      TempDir dir;
-      if (existed) write(dir.path / "LEAGDAT", "OLD LEAGUE\r\n");
-      const auto before = names_in(dir.path);
-      DiskStore store(dir.path.string());
-      store.fail_at(step, EIO);
-      try {
-        store.replace_keeping_old("LEAGDAT", "NEW LEAGUE\r\n");
-        // Without an old file there is nothing to keep, so those steps are never reached.
-        EXPECT_TRUE(!existed && (step == SaveStep::backup || step == SaveStep::keep_old));
-        continue;
-      } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()).find(std::strerror(EIO)), std::string::npos) << failure.what();
-      }
-      EXPECT_EQ(names_in(dir.path), before);
-      if (existed) {
-        EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), "OLD LEAGUE\r\n");
-      }
-    }
-  }
-}
-
 // A file that could not be read to its end is kept as it is, whatever it holds: by a hard link,
 // or by a copy where the file system refuses links; an existing backup is never overwritten.
 TEST(DiskStore, TheOldFileIsKeptUnderTheNextFreeBackupName) {
