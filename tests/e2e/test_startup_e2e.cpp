@@ -1,15 +1,13 @@
 // Runs the real program in a pseudo-terminal: start-up, the main menu, the handicap update and the
 // exit routine, as a user at the keyboard sees them.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "e2e/league_dir.hpp"
 #include "e2e/pty_session.hpp"
 #include "support/fixtures.hpp"
 
@@ -17,38 +15,6 @@ namespace fairwick::e2e {
 namespace {
 
 constexpr const char* kLeague = fairwick::testing::small_league_file;
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A fresh working directory for one run of the program, removed afterwards.
-class LeagueDir {
- public:
-  explicit LeagueDir(const std::optional<std::string>& league = kLeague) {
-    char name[] = "/tmp/fairwick-e2e-XXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
-    if (league) write_file(league_file(), *league);
-  }
-  ~LeagueDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  LeagueDir(const LeagueDir&) = delete;
-  LeagueDir& operator=(const LeagueDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path league_file() const { return path_ / "LEAGDAT"; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::vector<std::string> program_args() { return {FAIRWICK_BINARY, "--printer", "printer.txt"}; }
 
@@ -236,15 +202,15 @@ TEST(ExitRoutine, SavesTheLeagueUnchangedAndComesBack) {
   ASSERT_TRUE(shows(s, exit_routine()));
   for (const char* key : {"S", "s", "1"}) {
     SCOPED_TRACE(key);
-    write_file(dir.league_file(), "spoilt\r\n");
+    dir.write("spoilt\r\n");
     s.send(key);
     ASSERT_TRUE(shows(s, saved_message()));
-    EXPECT_EQ(read_file(dir.league_file()), kLeague);
+    EXPECT_EQ(dir.league(), kLeague);
     ASSERT_TRUE(shows(s, exit_routine()));  // after the message's pause, with no key
   }
   s.send("X");
   expect_ended_cleanly(s);
-  EXPECT_EQ(read_file(dir.league_file()), kLeague);
+  EXPECT_EQ(dir.league(), kLeague);
 }
 
 TEST(UpdateHandicaps, AsksFirstThenRecomputes) {
