@@ -1,6 +1,8 @@
 // The loop that runs the chain of screens, and the one error recovery around it.
 #include "app/chain.hpp"
 
+#include <utility>
+
 #include "console/failure.hpp"
 #include "console/keys.hpp"
 #include "league/league_file.hpp"
@@ -14,7 +16,7 @@ Step run_step(App& app, Step step) {
 
 Step recover(App& app, Step running, std::exception_ptr failure) {
   try {
-    std::rethrow_exception(failure);
+    std::rethrow_exception(std::move(failure));
   } catch (const league::LeagueFileMissing&) {
     auto& c = app.console;
     c.clear_screen();

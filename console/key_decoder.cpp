@@ -200,7 +200,7 @@ void KeyDecoder::csi(std::uint8_t b, TimePoint now) {
     state_ = State::csi_bracket;  // the Linux console's F1 to F5
     since_ = now;
   } else if (b == '$' && !overlong_ && !params_.empty() &&
-             params_.find_first_not_of("0123456789") == std::string::npos) {
+             params_.find_first_not_of("0123456789") == std::string::npos) {  // NOLINT(bugprone-branch-clone)
     state_ = State::ground;  // rxvt's Shift forms end in '$', elsewhere an intermediate byte
     finish_csi(b);
   } else if (is_param_or_intermediate(b)) {

@@ -65,8 +65,7 @@ void remember(Slot slot, const std::string& path) {
 void forget(Slot slot) { g_in_use[slot] = 0; }
 
 bool link_refused(int err) {
-  return err == EPERM || err == EXDEV || err == EMLINK || err == ENOTSUP || err == EOPNOTSUPP ||
-         err == ENOSYS;
+  return err == EPERM || err == EXDEV || err == EMLINK || err == EOPNOTSUPP || err == ENOSYS;
 }
 
 const char* kind_of(mode_t mode) {
@@ -251,7 +250,8 @@ void DiskStore::replace_keeping_old(const std::string& name, std::string_view by
 
 std::string DiskStore::backup_name(const std::string& name) {
   for (int n = 1; n <= max_backups; ++n) {
-    const std::string candidate = name + ".BAK" + (n == 1 ? std::string() : "." + std::to_string(n));
+    std::string candidate = name + ".BAK";
+    if (n > 1) candidate += "." + std::to_string(n);
     struct stat info {};
     if (::lstat(path(candidate).c_str(), &info) != 0 && errno == ENOENT) return candidate;
   }
@@ -309,7 +309,11 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
         break;
       }
       // Taken meanwhile: the next free name.
-      if (err != EEXIST || n == max_backups) fail("cannot keep " + name + " as " + candidate, err);
+      if (err != EEXIST || n == max_backups) {
+        std::string what = "cannot keep " + name;
+        what.append(" as ").append(candidate);
+        fail(what, err);
+      }
     }
   }
   if (had_old) {

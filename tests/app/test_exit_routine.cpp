@@ -18,8 +18,7 @@ const char* const exit_rows[17] = {
     "                  IF CHANGES IN PLAYER DATA HAVE BEEN MADE",
     "           BE SURE TO SAVE CURRENT DATA BEFORE EXITING THE PROGRAM",
     "",
-    "                             "
-    "  DO YOU WANT TO ?",
+    "                               DO YOU WANT TO ?",
     "",
     "                          S) SAVE CURRENT DATA",
     "",

@@ -17,8 +17,7 @@ const char* const main_menu_rows[25] = {
     "                        THIS SYSTEM HANDLES 100 PLAYERS",
     "                   ****************************************",
     "",
-    "                             "
-    "  DO YOU WANT TO ?",
+    "                               DO YOU WANT TO ?",
     "",
     "                         1) START A NEW LEAGUE AND PLAYER LIST",
     "                         2) SEARCH FOR A PLAYER",

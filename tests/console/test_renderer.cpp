@@ -29,7 +29,8 @@ class FakeTerminal {
     friend bool operator==(const Glyph&, const Glyph&) = default;
   };
 
-  FakeTerminal(int rows, int cols) : rows_(rows), cols_(cols), cells_(rows * cols) {}
+  FakeTerminal(int rows, int cols)
+      : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)) {}
 
   void play(const std::string& bytes) {
     std::size_t i = 0;
@@ -105,7 +106,7 @@ class RendererTest : public ::testing::Test {
       rows_ = rows;
       cols_ = cols;
     }
-    const std::string out = renderer_.render(screen_, rows, cols);
+    std::string out = renderer_.render(screen_, rows, cols);
     term_->play(out);
     return out;
   }

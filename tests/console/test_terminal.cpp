@@ -111,6 +111,7 @@ TEST_F(TerminalTest, KeysTypedComeOutDecoded) {
   Terminal term(slave_, slave_);
   type("\x1b[Aq\r\n\x03\xc3\xa9");
   std::vector<std::string> keys;
+  keys.reserve(5);
   for (int i = 0; i < 5; ++i) keys.push_back(term.next_key(soon()).value_or("(none)"));
   EXPECT_EQ(keys, (std::vector<std::string>{key::special(key::scan_up), "q", key::enter, "\x03", "\x82"}));
   type("\x1b");

@@ -73,7 +73,7 @@ std::string differences(const PtySession& s, const Layout& want) {
   };
   for (int r = 1; r <= 25; ++r) {
     const int tr = r + s.top();
-    const size_t left = static_cast<size_t>(s.left());
+    const auto left = static_cast<size_t>(s.left());
     compare(r, "text", s.text(tr, s.left() + 1, 80), want.text[r - 1]);
     compare(r, "fg", want.shown_fg(r, s.fg(tr).substr(left, 80)), want.fg[r - 1]);
     compare(r, "bg", want.shown_bg(r, s.bg(tr).substr(left, 80)), want.bg[r - 1]);

@@ -1,8 +1,7 @@
 // Small fixtures shared by the tests: a league file, temporary directories, console rows.
 #pragma once
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
