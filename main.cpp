@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* usage =
     "Usage: fairwick [--printer PATH]\n"
-    "A secretary for a golf league. Run it in the directory that holds the league file LEAGDAT.\n"
+    "A secretary for a golf league. Run it in the directory that holds the league file LEAGDAT,\n"
+    "a regular file that one FAIRWICK at a time works on; a save replaces it whole.\n"
     "\n"
     "  --printer PATH  send printouts to PATH (a printer device, or a file that they are\n"
     "                  appended to); the default is /dev/lp0, the first parallel port\n"

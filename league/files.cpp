@@ -349,7 +349,12 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
 }
 
 LeagueLock DiskStore::lock(const std::string& name) {
-  const std::string lock_path = resolved(path(name)) + std::string(lock_suffix);
+  // Beside the file as it really lives, so that two names of one league share the lock; but
+  // never beside a device or the like that a link leads to.
+  std::string target = resolved(path(name));
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) target = path(name);
+  const std::string lock_path = target + std::string(lock_suffix);
   for (int attempt = 0; attempt < 20; ++attempt) {
     const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
     if (fd < 0) {
