@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/notices.hpp"
 #include "console/failure.hpp"
 #include "console/keys.hpp"
 #include "league/league_file.hpp"
@@ -21,6 +22,7 @@ Step recover(App& app, Step running, std::exception_ptr failure) {
     auto& c = app.console;
     c.clear_screen();
     c.banner(12, 8, " THE FILE LEAGDAT. MUST BE IN THE SAME DIRECTORY AS THE PROGRAM ");
+    discard_typed_ahead(c);  // the key that ended the title must not end this at once
     c.pause(8);
     app.farewell = "The file LEAGDAT must be in the directory that fairwick is started in.";
     return Step::quit;

@@ -2,9 +2,13 @@
 
 namespace fairwick::app {
 
-void wait_fresh_key(console::Console& c) {
+void discard_typed_ahead(console::Console& c) {
   while (!c.poll_key().empty()) {
   }
+}
+
+void wait_fresh_key(console::Console& c) {
+  discard_typed_ahead(c);
   c.wait_key();
 }
 

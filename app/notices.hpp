@@ -10,8 +10,11 @@
 
 namespace fairwick::app {
 
-// Waits for a key pressed after the message appeared: keys typed before it are dropped, so that
-// a key meant for the screen before cannot dismiss it unseen.
+// Drops the keys typed before a message appeared, so that a key meant for the screen before
+// cannot dismiss it unseen.
+void discard_typed_ahead(console::Console& c);
+
+// Waits for a key pressed after the message appeared.
 void wait_fresh_key(console::Console& c);
 
 // `text` in lines of at most `width` characters, broken at blanks where it can be.

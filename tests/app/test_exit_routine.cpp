@@ -151,10 +151,16 @@ TEST(ErrorRecovery, MissingFileEndsAfterEightSeconds) {
   EXPECT_NE(t.app.farewell.find("LEAGDAT"), std::string::npos);
 
   TestApp early;
-  early.keys.add("A");  // ends the title
-  early.keys.add("B");  // ends the message
+  early.keys.add("A");  // ends the title, but not the message
   EXPECT_FALSE(early.run_program());
-  EXPECT_EQ(early.keys.elapsed(), 0);
+  EXPECT_EQ(early.keys.elapsed(), 8);
+
+  TestApp ended;
+  ended.keys.add("A");
+  ended.keys.hold();
+  ended.keys.add("B");  // pressed once the message shows: ends it
+  EXPECT_FALSE(ended.run_program());
+  EXPECT_EQ(ended.keys.elapsed(), 0);
 }
 
 TEST(ErrorRecovery, OtherFailuresGoToThePrintingScreens) {

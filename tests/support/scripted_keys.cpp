@@ -3,7 +3,7 @@
 namespace fairwick::testing {
 
 std::optional<std::string> ScriptedKeys::next_key(std::optional<console::TimePoint> deadline) {
-  if (!keys_.empty() && keys_.front() == held && !deadline) keys_.pop_front();
+  if (!keys_.empty() && keys_.front() == held && (!deadline || *deadline > now_)) keys_.pop_front();
   if (!keys_.empty() && keys_.front() != held) {
     std::string k = keys_.front();
     keys_.pop_front();

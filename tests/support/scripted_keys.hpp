@@ -17,8 +17,8 @@ class ScriptedKeys : public console::KeySource {
   void add(const std::string& key) { keys_.push_back(key); }
   // Each character of `text` as one key.
   void type(const std::string& text);
-  // The keys added after this are pressed only once the program waits for a key with no time
-  // limit: they were not typed ahead, but after what the program showed then.
+  // The keys added after this are pressed only once the program waits for a key (a wait or a
+  // pause, not a poll): they were not typed ahead, but after what the program showed then.
   void hold() { keys_.emplace_back(held); }
   bool empty() const { return keys_.empty(); }
   // Seconds of virtual time that have passed.
