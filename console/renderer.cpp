@@ -223,9 +223,10 @@ struct Painter {
     if (col > 0 && col < cols) ++col;  // without autowrap the cursor stays in the last column
   }
 
-  // An erase sequence: the cells it clears take the pen's background.
+  // An erase sequence: the cells it clears take the pen's background. Some terminals give them
+  // the pen's blinking too, so that is off.
   void erase(std::string_view seq, int bg, int fg_hint) {
-    need(-1, bg, -1, fg_hint);
+    need(-1, bg, 0, fg_hint);
     out += seq;
   }
 };

@@ -79,7 +79,8 @@ class FakeTerminal {
   }
 
  private:
-  Glyph blank() const { return Glyph{" ", fg_, bg_, false}; }
+  // Erased cells take the pen's colours, and on some terminals its blinking.
+  Glyph blank() const { return Glyph{" ", fg_, bg_, blink_}; }
 
   void erase(int row, int from, int to) {
     for (int c = std::max(from, 1); c <= std::min(to, cols_); ++c) at(row, c) = blank();
