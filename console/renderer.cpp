@@ -244,7 +244,6 @@ struct RowPlan {
 // blank.
 void paint_row(Painter& p, Look* shown, const Look* want, const int* fg_after, int r, const RowPlan& plan) {
   const int cols = p.cols;
-  const auto next_fg = [fg_after](const Look*, int c, int) { return fg_after[c - 1]; };
   auto changed = [&](int c) { return !(shown[c - 1] == want[c - 1]); };
 
   if (plan.whole_bg >= 0) {
@@ -255,7 +254,7 @@ void paint_row(Painter& p, Look* shown, const Look* want, const int* fg_after, i
     }
     if (first == 0) first = p.row > 0 && p.col > 0 ? p.col : 1;
     p.move_to(r, first);
-    p.erase("\x1b[2K", plan.whole_bg, next_fg(want, 1, cols));
+    p.erase("\x1b[2K", plan.whole_bg, fg_after[0]);
     std::fill(shown, shown + cols, blank);
   }
 
@@ -268,7 +267,7 @@ void paint_row(Painter& p, Look* shown, const Look* want, const int* fg_after, i
     }
     if (last > 0) {
       p.move_to(r, last);
-      p.erase("\x1b[1K", bg, next_fg(want, last, cols));
+      p.erase("\x1b[1K", bg, fg_after[last - 1]);
       std::fill(shown, shown + last, erased(bg));
       lo = last + 1;
     }
@@ -337,9 +336,16 @@ void paint_row(Painter& p, Look* shown, const Look* want, const int* fg_after, i
         if (ech < spaces) {
           std::string seq;
           append_csi(seq, n, 'X');
-          p.erase(seq, w.bg, next_fg(want, c, cols));
+          p.erase(seq, w.bg, fg_after[c - 1]);
         } else {
-          for (int k = c; k <= last; ++k) p.put(want[k - 1]);
+          for (int k = c; k <= last; ++k) {
+            if (changed(k) || !p.pen || p.pen->bg != w.bg || p.pen->blink) {
+              p.put(want[k - 1]);
+            } else {
+              p.out += ' ';  // shown already; any foreground keeps it so
+              if (p.col < cols) ++p.col;
+            }
+          }
         }
         std::fill(shown + c - 1, shown + last, erased(w.bg));
         c = last + 1;
@@ -369,8 +375,8 @@ int common_blank_bg(const Look* cells, std::size_t count) {
   return *best == 0 ? -1 : static_cast<int>(best - n.begin());
 }
 
-// All rows that differ, each by the cheapest of its plans.
-// Each row's choice counts the move on to where the next row starts changing, or to `end`.
+// All rows that differ, each by the cheapest of its plans; a row's choice counts the move on to
+// where the next row starts changing, or to the end position.
 void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int rows, int end_row,
                 int end_col) {
   const int cols = p.cols;
