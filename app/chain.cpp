@@ -4,6 +4,7 @@
 #include "console/failure.hpp"
 #include "console/keys.hpp"
 #include "league/league_file.hpp"
+#include "setup/setup.hpp"
 
 namespace fairwick::app {
 
@@ -27,8 +28,10 @@ Step recover(App& app, Step running, std::exception_ptr failure) {
   } catch (const console::TerminalLost&) {
     throw;
   } catch (...) {
-    // Any other failure abandons the running command, nothing undone.
-    return running == Step::statistics_printout ? Step::statistics_printout : Step::print_routine;
+    // Any other failure abandons the running command, nothing undone. A failed statistics
+    // printout says why and waits: printing again at once could fail for ever.
+    if (running == Step::statistics_printout) return setup::statistics_stopped(app, failure);
+    return Step::print_routine;
   }
 }
 

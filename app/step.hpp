@@ -25,6 +25,18 @@ enum class Step {
   // Set-up.
   setup_utilities,
   statistics_printout,
+  change_team_number,
+  zero_team_points,
+  zero_player_points,
+  zero_old_scores,
+  change_president,
+  change_sub_coordinator,
+  change_handicapper,
+  change_course_par,
+  change_league_day,
+  change_handicap_method,
+  change_team_count,
+  change_team_size,
   quit,
 };
 

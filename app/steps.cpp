@@ -29,6 +29,18 @@ constexpr std::pair<Step, ScreenFn> table[] = {
     {Step::print_routine, weekly::print_routine},
     {Step::setup_utilities, setup::setup_utilities},
     {Step::statistics_printout, setup::statistics_printout},
+    {Step::change_team_number, setup::change_team_number},
+    {Step::zero_team_points, setup::zero_team_points},
+    {Step::zero_player_points, setup::zero_player_points},
+    {Step::zero_old_scores, setup::zero_old_scores},
+    {Step::change_president, setup::change_president},
+    {Step::change_sub_coordinator, setup::change_sub_coordinator},
+    {Step::change_handicapper, setup::change_handicapper},
+    {Step::change_course_par, setup::change_course_par},
+    {Step::change_league_day, setup::change_league_day},
+    {Step::change_handicap_method, setup::change_handicap_method},
+    {Step::change_team_count, setup::change_team_count},
+    {Step::change_team_size, setup::change_team_size},
 };
 
 constexpr std::size_t step_count = static_cast<std::size_t>(Step::quit);

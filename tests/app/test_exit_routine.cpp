@@ -159,6 +159,7 @@ TEST(ErrorRecovery, OtherFailuresGoToThePrintingScreens) {
   TestApp t;
   t.app.session.menu_key = "11";  // an 11-team roll-over leaves this behind: only the running screen counts
   EXPECT_EQ(recover(t.app, Step::print_routine, std::make_exception_ptr(Failure("x"))), Step::print_routine);
+  t.keys.add(" ");  // the statistics printout says why it stopped and waits for a key
   EXPECT_EQ(recover(t.app, Step::statistics_printout, std::make_exception_ptr(Failure("x"))),
             Step::statistics_printout);
   EXPECT_EQ(recover(t.app, Step::main_menu, std::make_exception_ptr(std::runtime_error("x"))),
