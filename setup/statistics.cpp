@@ -71,13 +71,12 @@ Step statistics_stopped(App& app, std::exception_ptr failure) {
   auto& c = app.console;
   c.clear_screen();
   c.banner(8, 25, " THE PRINTOUT HAS BEEN STOPPED ");
-  c.print_line();
+  int row = 11;
   for (const std::string& line : wrapped(console::upper_case(reason_of(failure)))) {
-    c.tab_to(11);
+    c.locate(row++, 11);
     c.print_text(line);
   }
-  c.print_line();
-  c.tab_to(20);
+  c.locate(17, 20);
   c.print_text("PRESS ESC TO RETURN TO THE SET-UP MENU");
   c.tab_to(20);
   c.print_text("OR ANY OTHER KEY TO PRINT AGAIN FROM PLAYER 1");
