@@ -128,6 +128,17 @@ TEST_F(StatisticsTest, AFailingPrinterUntilEscape) {
   EXPECT_EQ(t.row(22), "                              ENTER YOUR CHOICE");
 }
 
+TEST_F(StatisticsTest, EscapeAtThePrinterMessageThenAtTheReason) {
+  t.port.not_ready_sends = 1000000;
+  t.keys.add("P");
+  t.keys.add("\x1b");  // gives up waiting for the printer
+  EXPECT_TRUE(t.run_from(Step::setup_utilities));
+  EXPECT_EQ(t.row(11), "          PRINTOUT ABANDONED AT THE PRINTER MESSAGE");
+  t.keys.add("\x1b");
+  EXPECT_EQ(statistics_stopped(t.app, std::make_exception_ptr(Failure("x"))), Step::setup_utilities);
+  EXPECT_EQ(t.port.bytes, "");
+}
+
 // Takes everything but the `fail_at`-th statement, which fails once.
 struct FailOncePort : console::PrinterPort {
   void send(std::string_view sent) override {
