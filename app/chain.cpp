@@ -1,10 +1,11 @@
 // The loop that runs the chain of screens, and the one error recovery around it.
 #include "app/chain.hpp"
 
+#include <string>
+
 #include "console/failure.hpp"
 #include "console/keys.hpp"
 #include "league/league_file.hpp"
-#include "setup/setup.hpp"
 
 namespace fairwick::app {
 
@@ -12,6 +13,20 @@ Step run_step(App& app, Step step) {
   if (step == Step::quit) return Step::quit;
   return screen_of(step)(app);
 }
+
+namespace {
+
+std::string reason_of(std::exception_ptr failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "an unknown failure";
+}
+
+}  // namespace
 
 Step recover(App& app, Step running, std::exception_ptr failure) {
   try {
@@ -30,8 +45,9 @@ Step recover(App& app, Step running, std::exception_ptr failure) {
   } catch (...) {
     // Any other failure abandons the running command, nothing undone. A failed statistics
     // printout says why and waits: printing again at once could fail for ever.
-    if (running == Step::statistics_printout) return setup::statistics_stopped(app, failure);
-    return Step::print_routine;
+    if (running != Step::statistics_printout) return Step::print_routine;
+    app.session.failure_reason = reason_of(failure);
+    return Step::statistics_stopped;
   }
 }
 

@@ -25,6 +25,7 @@ enum class Step {
   // Set-up.
   setup_utilities,
   statistics_printout,
+  statistics_stopped,
   change_team_number,
   zero_team_points,
   zero_player_points,

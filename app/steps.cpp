@@ -29,6 +29,7 @@ constexpr std::pair<Step, ScreenFn> table[] = {
     {Step::print_routine, weekly::print_routine},
     {Step::setup_utilities, setup::setup_utilities},
     {Step::statistics_printout, setup::statistics_printout},
+    {Step::statistics_stopped, setup::statistics_stopped},
     {Step::change_team_number, setup::change_team_number},
     {Step::zero_team_points, setup::zero_team_points},
     {Step::zero_player_points, setup::zero_player_points},

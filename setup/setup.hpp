@@ -30,9 +30,9 @@ Step change_team_size(App& app);
 
 Step statistics_printout(App& app);
 
-// Shown by the error recovery when the statistics printout failed: the reason, then Esc for
-// the set-up menu or any other key to print again from player 1. Returns the next screen.
-Step statistics_stopped(App& app, std::exception_ptr failure);
+// Where the error recovery goes when the statistics printout failed: the reason, then Esc for
+// the set-up menu or any other key to print again from player 1.
+Step statistics_stopped(App& app);
 
 // " DONE " and "PRESS ANY KEY" on the screen as it stands, then back to the set-up menu.
 Step done_over_screen(console::Console& c);

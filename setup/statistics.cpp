@@ -15,16 +15,6 @@ namespace {
 constexpr std::size_t reason_width = 60;
 constexpr std::size_t reason_lines = 4;
 
-std::string reason_of(std::exception_ptr failure) {
-  try {
-    if (failure) std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "an unknown failure";
-}
-
 // The reason in lines of at most `reason_width`, broken at blanks where it can be.
 std::vector<std::string> wrapped(const std::string& text) {
   std::vector<std::string> lines;
@@ -67,12 +57,12 @@ Step statistics_printout(App& app) {
   return Step::setup_utilities;
 }
 
-Step statistics_stopped(App& app, std::exception_ptr failure) {
+Step statistics_stopped(App& app) {
   auto& c = app.console;
   c.clear_screen();
   c.banner(8, 25, " THE PRINTOUT HAS BEEN STOPPED ");
   int row = 11;
-  for (const std::string& line : wrapped(console::upper_case(reason_of(failure)))) {
+  for (const std::string& line : wrapped(console::upper_case(app.session.failure_reason))) {
     c.locate(row++, 11);
     c.print_text(line);
   }
