@@ -177,5 +177,18 @@ TEST_F(AddScoreTest, FromTheMainMenuASearchLeadsStraightHere) {
   EXPECT_EQ(t.row(25), "                              ENTER YOUR CHOICE?");
 }
 
+TEST_F(AddScoreTest, TheScoreAndThePointsAreSaved) {
+  t.keys.type("5sec\r77\rE3\rMxs");
+  EXPECT_TRUE(t.run_from(Step::main_menu));
+  league::League back;
+  league::parse_league(t.files.files[league::league_file_name], back);
+  ASSERT_EQ(back.players(), 2);
+  EXPECT_EQ(back.roster.score[2][1], "51");
+  EXPECT_EQ(back.roster.score[2][20], "77");
+  EXPECT_EQ(back.roster.total_points[2], "13");
+  EXPECT_EQ(back.roster.handicap[2], "14.9");
+  EXPECT_EQ(back.roster.score[1][20], "80");
+}
+
 }  // namespace
 }  // namespace fairwick::roster
