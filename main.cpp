@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "app/app.hpp"
+#include "app/chain.hpp"
 #include "console/console.hpp"
 #include "console/printer.hpp"
 #include "console/terminal.hpp"

@@ -1,4 +1,4 @@
-// The exit routine (save, return, leave), the chain of screens and the error recovery.
+// The exit routine: save, return to the main menu, or leave the program.
 #include <string>
 
 #include "app/app.hpp"
@@ -8,7 +8,6 @@
 
 namespace fairwick::app {
 
-using console::banner_colours;
 using console::normal_colours;
 
 namespace {
@@ -35,7 +34,7 @@ void save_failed_notice(console::Console& c, const std::string& reason) {
 
 Step exit_routine(App& app) {
   auto& c = app.console;
-  auto& lg = app.league;
+  auto& ses = app.session;
   c.clear_screen();
   c.banner(2, 32, " EXIT ROUTINE ");
   c.set_colours(console::blink_banner_colours);
@@ -55,14 +54,14 @@ Step exit_routine(App& app) {
   c.print_text("X) EXIT THE PROGRAM");
   c.banner(16, 30, " ENTER YOUR CHOICE ");
 
-  lg.menu_key = c.wait_key();
-  const std::string upper = console::upper_case(lg.menu_key);
-  if (upper == "S") lg.menu_key = "1";
-  if (upper == "X") lg.menu_key = "2";
+  ses.menu_key = c.wait_key();
+  const std::string upper = console::upper_case(ses.menu_key);
+  if (upper == "S") ses.menu_key = "1";
+  if (upper == "X") ses.menu_key = "2";
   c.clear_screen();
-  lg.menu_choice = console::to_single(console::text_value(lg.menu_key));
-  if (lg.menu_choice == 1) return Step::save_current_data;
-  if (lg.menu_choice == 2) return Step::quit;
+  ses.menu_choice = console::to_single(console::text_value(ses.menu_key));
+  if (ses.menu_choice == 1) return Step::save_current_data;
+  if (ses.menu_choice == 2) return Step::quit;
   return Step::main_menu;
 }
 
@@ -81,65 +80,6 @@ Step save_current_data(App& app) {
   c.print_text("CURRENT DATA HAS BEEN SAVED");
   c.pause(2);
   return Step::exit_routine;
-}
-
-void printer_not_ready(console::Console& c) {
-  c.print_line();
-  c.banner(12, 26, " PLEASE TURN ON THE PRINTER ");
-  // About once a second the statement is tried again; Esc gives up the printout.
-  if (c.wait_for_escape(1.0)) throw Failure("printout abandoned at the printer message");
-}
-
-Step run_step(App& app, Step step) {
-  switch (step) {
-    case Step::start_up:
-      return start_up(app);
-    case Step::main_menu:
-      return main_menu(app);
-    case Step::update_all_handicaps:
-      return update_all_handicaps(app);
-    case Step::exit_routine:
-      return exit_routine(app);
-    case Step::save_current_data:
-      return save_current_data(app);
-    case Step::quit:
-      return Step::quit;
-    default:
-      // Commands still to come show the main menu again.
-      return Step::main_menu;
-  }
-}
-
-Step recover(App& app, std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const league::LeagueFileMissing&) {
-    auto& c = app.console;
-    c.clear_screen();
-    c.banner(12, 8, " THE FILE LEAGDAT. MUST BE IN THE SAME DIRECTORY AS THE PROGRAM ");
-    c.pause(8);
-    app.farewell = "The file LEAGDAT must be in the directory that fairwick is started in.";
-    return Step::quit;
-  } catch (const console::ScriptEnded&) {
-    throw;
-  } catch (const console::TerminalLost&) {
-    throw;
-  } catch (...) {
-    // Any other failure abandons the running command, nothing undone.
-    return app.league.menu_key == "11" ? Step::statistics_printout : Step::print_routine;
-  }
-}
-
-int run(App& app) {
-  Step step = Step::start_up;
-  while (step != Step::quit) {
-    try {
-      step = run_step(app, step);
-    } catch (...) {
-      step = recover(app, std::current_exception());
-    }
-  }
-  return 0;
 }
 
 }  // namespace fairwick::app

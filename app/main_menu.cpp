@@ -1,36 +1,15 @@
-// Start-up, the main menu and its command 8, which recomputes every handicap.
+// The main menu and its command 8, which recomputes every handicap.
 #include <string>
 
 #include "app/app.hpp"
+#include "app/dialogs.hpp"
 #include "console/cp437.hpp"
 #include "console/numbers.hpp"
 #include "league/handicap.hpp"
-#include "league/league_file.hpp"
 
 namespace fairwick::app {
 
-using console::banner_colours;
-using console::normal_colours;
-
 namespace {
-
-void incomplete_file_notice(App& app, int players) {
-  auto& c = app.console;
-  c.clear_screen();
-  c.banner(10, 17, " THE FILE LEAGDAT COULD NOT BE READ TO ITS END ");
-  c.print_line();
-  c.tab_to(17);
-  c.print_text(std::to_string(players) + (players == 1 ? " PLAYER WAS" : " PLAYERS WERE") +
-               " READ COMPLETELY AND ARE IN MEMORY.");
-  c.tab_to(17);
-  c.print_text("WHEN YOU SAVE, THE FILE AS IT IS NOW");
-  c.tab_to(17);
-  c.print_text("WILL BE KEPT AS LEAGDAT.BAK.");
-  c.print_line();
-  c.tab_to(35);
-  c.print_text("PRESS ANY KEY");
-  c.wait_key();
-}
 
 bool menu_key_accepted(const std::string& key) {
   if (key.size() != 1) return false;
@@ -87,41 +66,18 @@ void draw_main_menu(console::Console& c) {
 
 }  // namespace
 
-Step start_up(App& app) {
-  auto& c = app.console;
-  c.clear_screen();
-  c.set_colours(banner_colours);
-  c.locate(4, 27);
-  c.print_text(" FAIRWICK ");
-  c.locate(6, 32);
-  c.print_text(" VERSION 1.4 ");
-  c.locate(12, 27);
-  c.print_text(" PLEASE WAIT LOADING DATA ");
-  c.set_colours(normal_colours);
-  c.pause(3);
-
-  const league::LoadReport report = league::load_league(app.league, app.files);
-  auto& s = app.league.settings;
-  s.team_size_value = console::to_single(console::text_value(s.team_size));
-  if (!report.complete) {
-    app.backup_before_save = true;
-    incomplete_file_notice(app, report.players_read);
-  }
-  return Step::main_menu;
-}
-
 Step main_menu(App& app) {
   auto& c = app.console;
-  auto& lg = app.league;
+  auto& ses = app.session;
   draw_main_menu(c);
   std::string key;
   do {
     key = c.wait_key();
   } while (!menu_key_accepted(key));
-  lg.menu_key = menu_number(key);
-  lg.menu_choice = console::to_single(console::text_value(lg.menu_key));
+  ses.menu_key = menu_number(key);
+  ses.menu_choice = console::to_single(console::text_value(ses.menu_key));
   c.clear_screen();
-  switch (league::whole(lg.menu_choice)) {
+  switch (league::whole(ses.menu_choice)) {
     case 1:
       return Step::new_league;
     case 2:
@@ -131,7 +87,7 @@ Step main_menu(App& app) {
     case 4:
       return Step::add_player;
     case 5:
-      return Step::add_score;
+      return Step::search_player;
     case 6:
       return Step::auxiliary_inputs;
     case 7:
@@ -166,22 +122,20 @@ Step update_all_handicaps(App& app) {
   c.print_line();
   c.tab_to(30);
   c.print_text("ENTER YOUR CHOICE Y/N");
-  lg.menu_key = c.wait_key();
-  if (lg.menu_key != "Y" && lg.menu_key != "y") return Step::main_menu;
+  app.session.menu_key = c.wait_key();
+  if (!is_yes(app.session.menu_key)) return Step::main_menu;
 
   c.clear_screen();
   c.banner(12, 14, " PLEASE WAIT WHILE PLAYER HANDICAPS ARE RECOMPUTED ");
   for (int p = 1; p <= lg.players(); ++p) {
-    lg.current_player = static_cast<float>(p);
+    app.session.current_player = static_cast<float>(p);
     league::update_handicap(lg, p);
   }
   c.clear_screen();
   c.locate(11, 35);
   c.print_text("UPDATE COMPLETE");
   c.print_line();
-  c.tab_to(35);
-  c.print_text("PRESS ANY KEY");
-  c.wait_key();
+  press_any_key(c, 35);
   return Step::main_menu;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
+#include "app/chain.hpp"
 #include "console/renderer.hpp"
 #include "console/terminal.hpp"
 

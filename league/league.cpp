@@ -12,11 +12,6 @@ int whole(float value) {
   return static_cast<int>(r);
 }
 
-int slot_or_empty(float value, int last) {
-  const int n = whole(value);
-  return n >= 1 && n <= last ? n : 0;
-}
-
 int League::players() const {
   const int n = whole(roster.player_count);
   if (n < 0) return 0;

@@ -1,5 +1,5 @@
 // The league in memory: settings, roster, team points, the week's entries, the reserved
-// fields of the league file, and the working values the screens share.
+// fields of the league file.
 #pragma once
 
 #include <array>
@@ -65,13 +65,8 @@ struct League {
   WeeklyEntries weekly;
   ReservedFields reserved_fields;
 
-  // Working values shared by the screens.
-  float current_player = 0;
-  float menu_choice = 0;
-  std::string menu_key;
-  std::string name_query;
+  // Scratch for the handicap rule; means nothing between calls.
   Slots<Slots<float, score_slots>, max_players> score_work{};
-  float sheet_pass = 0;
 
   // The number of roster slots in use, kept inside the table.
   int players() const;
@@ -79,8 +74,5 @@ struct League {
 
 // A value that indexes a table: rounded to the nearest whole number, halves to the even one.
 int whole(float value);
-
-// A table index from a value, or 0 (the empty record) when it lies outside 1 to `last`.
-int slot_or_empty(float value, int last);
 
 }  // namespace fairwick::league

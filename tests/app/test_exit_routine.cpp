@@ -157,11 +157,16 @@ TEST(ErrorRecovery, MissingFileEndsAfterEightSeconds) {
 
 TEST(ErrorRecovery, OtherFailuresGoToThePrintingScreens) {
   TestApp t;
-  t.league.menu_key = "11";
-  EXPECT_EQ(recover(t.app, std::make_exception_ptr(Failure("x"))), Step::statistics_printout);
-  t.league.menu_key = "12";
-  EXPECT_EQ(recover(t.app, std::make_exception_ptr(std::runtime_error("x"))), Step::print_routine);
-  EXPECT_THROW(recover(t.app, std::make_exception_ptr(console::ScriptEnded{})), console::ScriptEnded);
+  t.app.session.menu_key = "11";  // an 11-team roll-over leaves this behind: only the running screen counts
+  EXPECT_EQ(recover(t.app, Step::print_routine, std::make_exception_ptr(Failure("x"))), Step::print_routine);
+  // A failed statistics printout first says why it stopped.
+  EXPECT_EQ(recover(t.app, Step::statistics_printout, std::make_exception_ptr(Failure("paper out"))),
+            Step::statistics_stopped);
+  EXPECT_EQ(t.app.session.failure_reason, "paper out");
+  EXPECT_EQ(recover(t.app, Step::main_menu, std::make_exception_ptr(std::runtime_error("x"))),
+            Step::print_routine);
+  EXPECT_THROW(recover(t.app, Step::main_menu, std::make_exception_ptr(console::ScriptEnded{})),
+               console::ScriptEnded);
 }
 
 TEST(PrinterRecovery, NotReadyShowsTheMessageAndRetriesUntilTaken) {

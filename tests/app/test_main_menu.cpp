@@ -92,7 +92,7 @@ TEST_F(MainMenuTest, KeyFilterAndMapping) {
   } accepted[] = {
       {"1", Step::new_league, "1"},         {"2", Step::search_player, "2"},
       {"3", Step::player_listing, "3"},     {"4", Step::add_player, "4"},
-      {"5", Step::add_score, "5"},          {"6", Step::auxiliary_inputs, "6"},
+      {"5", Step::search_player, "5"},      {"6", Step::auxiliary_inputs, "6"},
       {"7", Step::team_listing, "7"},       {"8", Step::update_all_handicaps, "8"},
       {"x", Step::exit_routine, "9"},       {"X", Step::exit_routine, "9"},
       {"c", Step::lowest_net_scores, "10"}, {"S", Step::setup_utilities, "11"},
@@ -107,7 +107,7 @@ TEST_F(MainMenuTest, KeyFilterAndMapping) {
     }
     m.keys.add(a.key);
     EXPECT_EQ(main_menu(m.app), a.next) << a.key;
-    EXPECT_EQ(m.league.menu_key, a.menu_key) << a.key;
+    EXPECT_EQ(m.app.session.menu_key, a.menu_key) << a.key;
     EXPECT_EQ(m.row(1), "") << "the screen is cleared";
   }
 }
@@ -116,12 +116,6 @@ TEST_F(MainMenuTest, AKeyTypedDuringTheTitleReachesTheMenu) {
   t.keys.add("x");
   EXPECT_TRUE(t.run_program());
   EXPECT_EQ(t.row(2), "                                EXIT ROUTINE");
-}
-
-TEST_F(MainMenuTest, CommandsStillToComeShowTheMenuAgain) {
-  t.keys.type("9134567CPS");
-  EXPECT_TRUE(t.run_program());
-  expect_main_menu();
 }
 
 TEST_F(MainMenuTest, UpdateAllHandicaps) {

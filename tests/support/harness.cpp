@@ -22,15 +22,8 @@ double ScriptedKeys::elapsed() const { return std::chrono::duration<double>(now_
 TestApp::TestApp() = default;
 
 bool TestApp::run_from(app::Step first) {
-  last_step = first;
   try {
-    while (last_step != app::Step::quit) {
-      try {
-        last_step = app::run_step(app, last_step);
-      } catch (...) {
-        last_step = app::recover(app, std::current_exception());
-      }
-    }
+    app::run(app, first);
     return false;
   } catch (const console::ScriptEnded&) {
     return true;

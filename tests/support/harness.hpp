@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
+#include "app/chain.hpp"
 #include "console/console.hpp"
 #include "console/printer.hpp"
 #include "league/files.hpp"
@@ -54,7 +54,6 @@ struct TestApp {
   league::League league;
   league::MemoryStore files;
   app::App app{console, printer, league, files};
-  app::Step last_step = app::Step::start_up;
 };
 
 }  // namespace fairwick::testing

@@ -1,0 +1,27 @@
+// The chain of screens with its one error recovery.
+#pragma once
+
+#include <exception>
+
+#include "app/app.hpp"
+
+namespace fairwick::app {
+
+// The function of a screen.
+ScreenFn screen_of(Step step);
+
+// Runs one screen.
+Step run_step(App& app, Step step);
+
+// The program-wide error recovery: where to go after `failure` ended the screen `running`.
+// Rethrows what must end the run (the script of a test, a lost terminal).
+Step recover(App& app, Step running, std::exception_ptr failure);
+
+// Runs the chain from `first` until the program ends; returns the exit status.
+int run(App& app, Step first = Step::start_up);
+
+// What the printer shows while it is not ready: called before each new attempt. An Esc
+// abandons the printout.
+void printer_not_ready(console::Console& console);
+
+}  // namespace fairwick::app

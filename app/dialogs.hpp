@@ -1,0 +1,24 @@
+// Small dialogue patterns that many screens repeat.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+
+namespace fairwick::app {
+
+// "PRESS ANY KEY" at `column` of the current line, then waits for a key.
+void press_any_key(console::Console& c, int column);
+
+// Waits for one of `keys` (upper-case letters or digits; letters are taken in either case) and
+// returns it upper-cased. Every other key is ignored.
+std::string wait_menu_key(console::Console& c, std::string_view keys);
+
+// Whether a key is "Y" or "y".
+bool is_yes(const std::string& key);
+
+// The upper-cased first character of a key, or 0 for an empty or special key.
+char key_letter(const std::string& key);
+
+}  // namespace fairwick::app

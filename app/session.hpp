@@ -1,0 +1,20 @@
+// What the dialogue remembers during one run and never saves: the running command, the last
+// key, the typed name, the player being worked on, and the weekly sheet's working tables.
+#pragma once
+
+#include <string>
+
+#include "app/sheet_work.hpp"
+
+namespace fairwick::app {
+
+struct Session {
+  float current_player = 0;
+  float menu_choice = 0;  // the running menu command's number
+  std::string menu_key;   // the last menu key after its mapping, or a short answer
+  std::string name_query;
+  std::string failure_reason;  // what stopped the screen that the recovery handles
+  SheetWork sheet;
+};
+
+}  // namespace fairwick::app

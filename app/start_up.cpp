@@ -1,0 +1,58 @@
+// Start-up: the title screen, then the league is loaded.
+#include <string>
+
+#include "app/app.hpp"
+#include "console/numbers.hpp"
+#include "league/league_file.hpp"
+
+namespace fairwick::app {
+
+using console::banner_colours;
+using console::normal_colours;
+
+namespace {
+
+void incomplete_file_notice(App& app, int players) {
+  auto& c = app.console;
+  c.clear_screen();
+  c.banner(10, 17, " THE FILE LEAGDAT COULD NOT BE READ TO ITS END ");
+  c.print_line();
+  c.tab_to(17);
+  c.print_text(std::to_string(players) + (players == 1 ? " PLAYER WAS" : " PLAYERS WERE") +
+               " READ COMPLETELY AND ARE IN MEMORY.");
+  c.tab_to(17);
+  c.print_text("WHEN YOU SAVE, THE FILE AS IT IS NOW");
+  c.tab_to(17);
+  c.print_text("WILL BE KEPT AS LEAGDAT.BAK.");
+  c.print_line();
+  c.tab_to(35);
+  c.print_text("PRESS ANY KEY");
+  c.wait_key();
+}
+
+}  // namespace
+
+Step start_up(App& app) {
+  auto& c = app.console;
+  c.clear_screen();
+  c.set_colours(banner_colours);
+  c.locate(4, 27);
+  c.print_text(" FAIRWICK ");
+  c.locate(6, 32);
+  c.print_text(" VERSION 1.4 ");
+  c.locate(12, 27);
+  c.print_text(" PLEASE WAIT LOADING DATA ");
+  c.set_colours(normal_colours);
+  c.pause(3);
+
+  const league::LoadReport report = league::load_league(app.league, app.files);
+  auto& s = app.league.settings;
+  s.team_size_value = console::to_single(console::text_value(s.team_size));
+  if (!report.complete) {
+    app.backup_before_save = true;
+    incomplete_file_notice(app, report.players_read);
+  }
+  return Step::main_menu;
+}
+
+}  // namespace fairwick::app

@@ -1,0 +1,96 @@
+#include "league/roster_rules.hpp"
+
+#include <cmath>
+
+#include "console/cp437.hpp"
+#include "console/numbers.hpp"
+#include "league/handicap.hpp"
+
+namespace fairwick::league {
+
+void push_score(PlayerRoster& roster, int p, const std::string& score) {
+  if (p < 1 || p > max_players) return;
+  auto& slots = roster.score[p];
+  for (int k = 1; k < score_slots; ++k) slots[k] = std::move(slots[k + 1]);
+  slots[score_slots] = score;
+}
+
+bool no_score(const std::string& score) { return console::text_value(score) == 0; }
+
+std::string added_points(const std::string& total, float week) {
+  const double sum = console::text_value(total) + console::text_value(console::number_text(week));
+  std::string text = console::number_text(console::to_single(sum));
+  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+  return text;
+}
+
+float renumbered(float player, int deleted, int last) {
+  const int n = whole(player);
+  if (n == deleted) return 0;
+  if (n == last) return static_cast<float>(deleted);
+  return player;
+}
+
+void delete_player(League& league, int p) {
+  const int last = league.players();
+  if (p < 1 || p > last) return;
+  auto& r = league.roster;
+  r.player_name[p] = r.player_name[last];
+  r.score[p] = r.score[last];
+  r.handicap[p] = r.handicap[last];
+  r.team_no[p] = r.team_no[last];
+  r.total_points[p] = r.total_points[last];
+  r.week_points[p] = r.week_points[last];
+  r.player_count = static_cast<float>(last - 1);
+
+  auto& w = league.weekly;
+  for (auto* list :
+       {&w.sub_player, &w.sub_for, &w.did_not_play, &w.no_sub_available, &w.low_gross, &w.low_net}) {
+    for (float& slot : *list) slot = renumbered(slot, p, last);
+  }
+}
+
+std::optional<int> find_by_prefix(const League& league, std::string_view query) {
+  const std::string q = console::upper_case(query);
+  for (int p = 1; p <= league.players(); ++p) {
+    const std::string& name = league.roster.player_name[p];
+    if (name.compare(0, q.size(), q) == 0 && name.size() >= q.size()) return p;
+  }
+  return std::nullopt;
+}
+
+double net_score(const League& league, int p) {
+  if (p < 0 || p > max_players) return 0;
+  return console::text_value(league.roster.score[p][score_slots]) -
+         playing_handicap(league.roster.handicap[p]);
+}
+
+std::vector<std::pair<int, int>> low_net_bands(float holes) {
+  if (holes == 18) return {{66, 72}};
+  if (holes == 9) return {{26, 36}};
+  return {{26, 36}, {66, 72}};
+}
+
+std::optional<int> whole_number_text(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  const auto last = text.find_last_not_of(" \t");
+  const std::string_view t = text.substr(first, last - first + 1);
+  const console::NumberScan scan = console::scan_number(t, 0, false);
+  if (!scan.digits || scan.end != t.size()) return std::nullopt;
+  if (scan.value != std::floor(scan.value) || std::fabs(scan.value) > 1e9) return std::nullopt;
+  return static_cast<int>(scan.value);
+}
+
+namespace {
+bool whole_in(std::string_view text, int lo, int hi) {
+  const auto n = whole_number_text(text);
+  return n && *n >= lo && *n <= hi;
+}
+}  // namespace
+
+bool team_count_ok(std::string_view text) { return whole_in(text, 1, max_teams); }
+
+bool team_size_ok(std::string_view text) { return whole_in(text, 1, 10); }
+
+}  // namespace fairwick::league

@@ -1,0 +1,38 @@
+// The roster screens: a new league, the listing, adding, searching and deleting players, a
+// player's new score and points, and the lowest net scores.
+#pragma once
+
+#include "app/app.hpp"
+
+namespace fairwick::roster {
+
+using app::App;
+using app::Step;
+
+Step start_new_league(App& app);
+Step player_listing(App& app);
+Step add_players(App& app);
+Step search_player(App& app);
+Step add_new_score(App& app);
+Step delete_player(App& app);
+Step lowest_net_scores(App& app);
+
+// The heading above player lines, and one player's line; both start at the cursor's line.
+void show_roster_heading(console::Console& c);
+void show_player_line(console::Console& c, const league::League& league, int p);
+
+// The name lookup for the weekly entries: the first player whose name begins with
+// `session.name_query`, also set as `current_player`. When none does, the not-found screen
+// decides: "S" searches again and hands back the player found then; any other key leaves for
+// the main menu (throws app::Leave).
+int find_player(App& app);
+
+// The 20 scores and team of player `current_player`, his points set to "0" and his handicap
+// computed. Returns to the caller, which decides what follows.
+void enter_player_record(App& app);
+
+// The review after a player list: every handicap recomputed and every player shown, then "1"
+// offers the whole new league again; anything else leads to the main menu.
+Step review_player_list(App& app);
+
+}  // namespace fairwick::roster
