@@ -30,20 +30,21 @@ void BM_LoadAndSave100Players(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndSave100Players);
 
-// The yardstick for the one above: the same file split into its fields and joined back, in the
-// plainest way, with nothing kept between runs.
+// The yardstick for the one above, read in the same run: the same file split into its fields
+// and joined back in the plainest way, each field a string of its own in a table that keeps its
+// room between runs.
 void BM_SplitAndJoin100Players(benchmark::State& state) {
   const std::string file = full_league_file();
   std::string joined;
   std::vector<std::string> fields;
-  std::vector<char> ends;
+  std::vector<char> ends;  // what ended each field: ',', '\n' for a line end, '\0' for the end
   for (auto _ : state) {
     fields.clear();
     ends.clear();
     std::size_t start = 0;
     for (std::size_t i = 0; i <= file.size(); ++i) {
       const char c = i < file.size() ? file[i] : '\0';
-      if (c != ',' && c != '\r' && c != '\n' && c != '\0') continue;
+      if (i < file.size() && c != ',' && c != '\r' && c != '\n') continue;
       fields.emplace_back(file, start, i - start);
       if (c == '\r' && i + 1 < file.size() && file[i + 1] == '\n') ++i;
       ends.push_back(c == '\r' ? '\n' : c);
