@@ -27,6 +27,9 @@ constexpr std::pair<Step, ScreenFn> table[] = {
     {Step::team_listing, weekly::team_listing},
     {Step::auxiliary_inputs, weekly::auxiliary_inputs},
     {Step::print_routine, weekly::print_routine},
+    {Step::pair_entry, weekly::pair_entry},
+    {Step::closing_question, weekly::closing_question},
+    {Step::roll_over, weekly::roll_over},
     {Step::setup_utilities, setup::setup_utilities},
     {Step::statistics_printout, setup::statistics_printout},
 };
