@@ -22,7 +22,7 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
-struct Week : ::testing::Test {
+struct WeeklySheetRun : ::testing::Test {
   TempDir dir;
   void SetUp() override {
     std::filesystem::copy_file(std::filesystem::path(FAIRWICK_EXAMPLES) / "demo" / "LEAGDAT",
@@ -35,7 +35,7 @@ struct Week : ::testing::Test {
   }
 };
 
-TEST_F(Week, AWholeWeekOnTheDemoLeague) {
+TEST_F(WeeklySheetRun, AWholeWeekOnTheDemoLeague) {
   PtySession s({FAIRWICK_BINARY, "--printer", "printer.txt"}, dir.path.string());
   ASSERT_TRUE(at(s, 4, 28, "FAIRWICK"));
   s.send("9");  // past the title
@@ -56,7 +56,7 @@ TEST_F(Week, AWholeWeekOnTheDemoLeague) {
   ASSERT_TRUE(at(s, 1, 28, "DISPLAY TEAM AND HDCP."));
   s.send("1\r");
   ASSERT_TRUE(at(s, 23, 30, "ENTER FOR MAIN MENU"));
-  EXPECT_EQ(s.text(s.top() + 6, s.left() + 30, 14), "CAMPBELL JIM  ");         // the lowest handicap first
+  EXPECT_EQ(s.text(s.top() + 6, s.left() + 30, 14), "CAMPBELL JIM  ");  // the lowest handicap first
   EXPECT_EQ(s.text(s.top() + 9, s.left() + 30, 30), "ANDERSON BILL     0      SUB 1") << s.dump();
   s.send("u");
   for (int t = 2; t <= 8; ++t) {

@@ -2,6 +2,7 @@
 // and the first-letter order of the closing lists.
 #include <gtest/gtest.h>
 
+#include "app/sheet_work.hpp"
 #include "league/weekly_rules.hpp"
 #include "weekly/week_fixture.hpp"
 
@@ -133,6 +134,25 @@ TEST(NameOrder, FirstLettersOnlyAndSlotOrderWithin) {
   EXPECT_TRUE(is_substitute("s"));
   EXPECT_FALSE(is_substitute("1"));
   EXPECT_FALSE(is_substitute("SS"));
+}
+
+// After a deletion the line-ups follow the roster: the deleted player is gone, the last one
+// stands under his new number.
+TEST(SheetWork, LineupsFollowADeletedPlayer) {
+  app::SheetWork sheet;
+  sheet.team_lineup[1] = {0, 3, 10, 5};
+  sheet.team_lineup[12][10] = 10;
+  sheet.pair_first_lineup = {0, 10, 3};
+  sheet.pair_second_lineup = {0, 4, 10};
+  sheet.renumber_after_delete(3, 10);
+  EXPECT_EQ(sheet.team_lineup[1][1], 0);
+  EXPECT_EQ(sheet.team_lineup[1][2], 3);
+  EXPECT_EQ(sheet.team_lineup[1][3], 5);
+  EXPECT_EQ(sheet.team_lineup[12][10], 3);
+  EXPECT_EQ(sheet.pair_first_lineup[1], 3);
+  EXPECT_EQ(sheet.pair_first_lineup[2], 0);
+  EXPECT_EQ(sheet.pair_second_lineup[1], 4);
+  EXPECT_EQ(sheet.pair_second_lineup[2], 3);
 }
 
 }  // namespace
