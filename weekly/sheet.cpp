@@ -206,7 +206,8 @@ void print_week_summary(Printer& pr, const League& lg) {
     const int sub = player(w.sub_player[n]);
     const int gross = player(w.low_gross[n]);
     const int net = player(w.low_net[n]);
-    at_number(pr, 4, static_cast<float>(n));
+    // Row 10 starts a column earlier so that its number leaves room for the handicap.
+    at_number(pr, n < 10 ? 4 : 3, static_cast<float>(n));
     at_number(pr, 7, league::printed_handicap(lg, sub));
     at(pr, 12, r.player_name[sub]);
     at(pr, 26, r.score[sub][league::score_slots]);

@@ -223,6 +223,26 @@ TEST(SheetGolden, EmptyLineupRowsShowNoMark) {
                   "          TEAM PTS. TO DATE-  20                   TEAM PTS. TO DATE-  15.5"}));
 }
 
+// A tenth substitute gets a tenth row; a 9-hole league lists its last four scores.
+TEST(SheetGolden, ATenthSubstituteAndANineHoleLeague) {
+  TestApp t;
+  t.league = fairwick::testing::week_league();
+  t.league.weekly.sub_player[10] = 10;
+  print_week_summary(t.printer, t.league);
+  EXPECT_NE(t.port.bytes.find("\r\n    9  0 "), std::string::npos);
+  EXPECT_NE(t.port.bytes.find("\r\n   10  6   ALLEN SUE     87" + std::string(38, ' ') + " 0 \r\n"),
+            std::string::npos)
+      << t.port.bytes;
+
+  t.port.bytes.clear();
+  t.league.settings.holes = 9;
+  print_player_lists(t.printer, t.league);
+  EXPECT_NE(t.port.bytes.find(
+                "\r\n  10   ALLEN SUE    84 85 86 87  6   5   9    IRWIN SUB    89 90 91 92  11  2\r\n"),
+            std::string::npos)
+      << t.port.bytes;
+}
+
 // A port that refuses a run of sends, either as a printer that is not ready or as a fault.
 struct FailingPort : console::PrinterPort {
   void send(std::string_view sent) override {
