@@ -22,6 +22,9 @@ enum class Step {
   team_listing,
   auxiliary_inputs,
   print_routine,
+  pair_entry,
+  closing_question,
+  roll_over,
   // Set-up.
   setup_utilities,
   statistics_printout,

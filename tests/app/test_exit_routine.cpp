@@ -113,7 +113,7 @@ TEST_F(ExitTest, AFailedSaveSaysSoAndKeepsTheFile) {
   EXPECT_EQ(t.files.files[league::league_file_name], small_league_file);
   t.keys.add(" ");
   EXPECT_TRUE(t.run_from(Step::save_current_data));
-  EXPECT_EQ(t.row(23), "                              ENTER YOUR CHOICE") << "the recovery goes on";
+  EXPECT_EQ(t.row(2), "                              PRINT ROUTINE") << "the recovery goes on";
 }
 
 TEST_F(ExitTest, AnIncompleteFileIsReportedAndKeptOnTheFirstSave) {
