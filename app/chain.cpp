@@ -1,7 +1,7 @@
 // The loop that runs the chain of screens, and the one error recovery around it.
 #include "app/chain.hpp"
 
-#include <utility>
+#include <string>
 
 #include "app/notices.hpp"
 #include "console/failure.hpp"
@@ -15,9 +15,23 @@ Step run_step(App& app, Step step) {
   return screen_of(step)(app);
 }
 
+namespace {
+
+std::string reason_of(std::exception_ptr failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "an unknown failure";
+}
+
+}  // namespace
+
 Step recover(App& app, Step running, std::exception_ptr failure) {
   try {
-    std::rethrow_exception(std::move(failure));
+    std::rethrow_exception(failure);
   } catch (const league::LeagueFileMissing&) {
     auto& c = app.console;
     c.clear_screen();
@@ -31,8 +45,11 @@ Step recover(App& app, Step running, std::exception_ptr failure) {
   } catch (const console::TerminalLost&) {
     throw;
   } catch (...) {
-    // Any other failure abandons the running command, nothing undone.
-    return running == Step::statistics_printout ? Step::statistics_printout : Step::print_routine;
+    // Any other failure abandons the running command, nothing undone. A failed statistics
+    // printout says why and waits: printing again at once could fail for ever.
+    if (running != Step::statistics_printout) return Step::print_routine;
+    app.session.failure_reason = reason_of(failure);
+    return Step::statistics_stopped;
   }
 }
 

@@ -13,6 +13,7 @@ struct Session {
   float menu_choice = 0;  // the running menu command's number
   std::string menu_key;   // the last menu key after its mapping, or a short answer
   std::string name_query;
+  std::string failure_reason;  // what stopped the screen that the recovery handles
   SheetWork sheet;
 };
 

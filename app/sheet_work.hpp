@@ -2,16 +2,43 @@
 // by the printed sheet. Only remembered for this run.
 #pragma once
 
+#include <array>
+#include <string>
+
+#include "league/league.hpp"
+#include "league/roster_rules.hpp"
+
 namespace fairwick::app {
+
+inline constexpr int lineup_slots = 10;  // members of a team on the sheet
+
+using Lineup = league::Slots<float, lineup_slots>;
 
 struct SheetWork {
   float sheet_pass = 0;  // 0 this week's first pair ... 4 run finished
 
+  // Formed each time a team is listed: its members in ascending handicap order, and the
+  // sum of their week's points.
+  league::Slots<Lineup, league::max_teams> team_lineup{};
+  league::Slots<float, league::max_teams> team_week_points{};
+
+  // The pair being entered, and how many pairs of the week are printed.
+  float week_pair_count = 0;
+  std::string match_date;
+  float pair_first_team = 0;
+  float pair_second_team = 0;
+  Lineup pair_first_lineup{};
+  Lineup pair_second_lineup{};
+
   // After player `deleted` was removed and player `last` took his number: tables that name
   // players follow the roster.
   void renumber_after_delete(int deleted, int last) {
-    (void)deleted;
-    (void)last;
+    for (auto& row : team_lineup) {
+      for (float& p : row) p = league::renumbered(p, deleted, last);
+    }
+    for (auto* row : {&pair_first_lineup, &pair_second_lineup}) {
+      for (float& p : *row) p = league::renumbered(p, deleted, last);
+    }
   }
 };
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "league/league_file.hpp"
 #include "support/fixtures.hpp"
@@ -27,6 +29,43 @@ void BM_LoadAndSave100Players(benchmark::State& state) {
                           static_cast<std::int64_t>(store.files[league_file_name].size()) * 2);
 }
 BENCHMARK(BM_LoadAndSave100Players);
+
+// The yardstick for the one above, read in the same run: the same file split into its fields
+// and joined back in the plainest way, each field a string of its own in a table that keeps its
+// room between runs.
+void BM_SplitAndJoin100Players(benchmark::State& state) {
+  const std::string file = full_league_file();
+  std::string joined;
+  std::vector<std::string> fields;
+  std::vector<char> ends;  // what ended each field: ',', '\n' for a line end, '\0' for the end
+  for (auto _ : state) {
+    fields.clear();
+    ends.clear();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= file.size(); ++i) {
+      const char c = i < file.size() ? file[i] : '\0';
+      if (i < file.size() && c != ',' && c != '\r' && c != '\n') continue;
+      fields.emplace_back(file, start, i - start);
+      if (c == '\r' && i + 1 < file.size() && file[i + 1] == '\n') ++i;
+      ends.push_back(c == '\r' ? '\n' : c);
+      start = i + 1;
+    }
+    joined.clear();
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      out += fields[i];
+      if (ends[i] == ',') {
+        out += ',';
+      } else if (ends[i] == '\n') {
+        out += "\r\n";
+      }
+    }
+    joined = std::move(out);
+    benchmark::DoNotOptimize(joined.size());
+  }
+  if (joined != file) state.SkipWithError("the join differs from the file");
+}
+BENCHMARK(BM_SplitAndJoin100Players);
 
 void BM_SaveToDisk100Players(benchmark::State& state) {
   League lg;

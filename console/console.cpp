@@ -87,6 +87,12 @@ void Console::pause(int seconds) {
   if (auto k = keys_.next_key(deadline)) pending_.push_back(std::move(*k));
 }
 
+void Console::pause_for_new_key(int seconds) {
+  refresh();
+  const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
+  if (auto k = keys_.next_key(deadline)) pending_.push_back(std::move(*k));
+}
+
 bool Console::wait_for_escape(double seconds) {
   refresh();
   for (auto it = pending_.begin(); it != pending_.end(); ++it) {

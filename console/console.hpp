@@ -47,6 +47,9 @@ class Console {
   std::string wait_key();
   // Ends after `seconds` or at a key, which stays waiting for the next read.
   void pause(int seconds);
+  // Like pause, but only a key pressed during it ends it: keys already waiting (one that ended
+  // an earlier pause) neither end it nor are lost. A key that ends it stays waiting behind them.
+  void pause_for_new_key(int seconds);
   // Waits up to `seconds` for an Esc, which it takes; other keys stay waiting in order.
   bool wait_for_escape(double seconds);
 

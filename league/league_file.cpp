@@ -1,5 +1,7 @@
 #include "league/league_file.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "console/failure.hpp"
@@ -17,49 +19,71 @@ constexpr char end_of_file_mark = '\x1a';
 
 struct PastEnd {};
 
-// The file as one run of items: commas and line ends both end an item.
+// The file as one run of items: commas and line ends both end an item. CR LF, LF, CR, and the
+// CR CR LF and LF CR that text conversions leave behind each count as one line end. Items are
+// views into the file's bytes.
 class ItemReader {
  public:
-  explicit ItemReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit ItemReader(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find(end_of_file_mark))) {}
 
-  bool at_end() const { return pos_ >= bytes_.size() || bytes_[pos_] == end_of_file_mark; }
+  bool at_end() const { return pos_ >= bytes_.size(); }
 
-  std::string text() {
+  std::string_view text() {
     if (at_end()) throw PastEnd{};
-    while (!at_end() && bytes_[pos_] == ' ') ++pos_;
-    std::string item;
-    if (!at_end() && bytes_[pos_] == '"') {
-      ++pos_;
-      while (!at_end() && bytes_[pos_] != '"') item += bytes_[pos_++];
-      if (!at_end()) ++pos_;
+    const std::size_t size = bytes_.size();
+    while (pos_ < size && bytes_[pos_] == ' ') ++pos_;
+    if (pos_ < size && bytes_[pos_] == '"') {
+      const std::size_t start = ++pos_;
+      const std::size_t quote = std::min(bytes_.find('"', start), size);
+      pos_ = quote;
+      if (pos_ < size) ++pos_;
       skip_to_separator();
-      return item;
+      return bytes_.substr(start, quote - start);
     }
-    while (!at_end() && !is_separator(bytes_[pos_])) item += bytes_[pos_++];
-    while (!item.empty() && item.back() == ' ') item.pop_back();
+    const std::size_t start = pos_;
+    while (pos_ < size && !is_separator(bytes_[pos_])) ++pos_;
+    std::size_t end = pos_;
+    while (end > start && bytes_[end - 1] == ' ') --end;
     consume_separator();
-    return item;
+    return bytes_.substr(start, end - start);
   }
 
   float number() {
-    while (!at_end() && is_space(bytes_[pos_])) ++pos_;
+    const std::size_t size = bytes_.size();
+    while (pos_ < size && is_space(bytes_[pos_])) ++pos_;
     if (at_end()) throw PastEnd{};
-    std::string token;
-    while (!at_end() && !is_separator(bytes_[pos_]) && bytes_[pos_] != ' ' && bytes_[pos_] != '\t') {
-      token += bytes_[pos_++];
-    }
+    const std::size_t start = pos_;
+    while (pos_ < size && !is_separator(bytes_[pos_]) && bytes_[pos_] != ' ' && bytes_[pos_] != '\t') ++pos_;
+    const std::string_view token = bytes_.substr(start, pos_ - start);
     skip_to_separator();
     return to_single(text_value(token));
+  }
+
+  // Whether nothing but blank lines is left.
+  bool rest_is_blank() const {
+    return bytes_.find_first_not_of(" \t\r\n", std::min(pos_, bytes_.size())) == std::string_view::npos;
   }
 
  private:
   static bool is_separator(char c) { return c == ',' || c == '\r' || c == '\n'; }
   static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+  bool next_is(std::size_t offset, char c) const {
+    return pos_ + offset < bytes_.size() && bytes_[pos_ + offset] == c;
+  }
+
   void consume_separator() {
     if (at_end()) return;
     const char c = bytes_[pos_++];
-    if (c == '\r' && !at_end() && bytes_[pos_] == '\n') ++pos_;
+    if (c == '\r') {
+      if (next_is(0, '\n')) {
+        ++pos_;
+      } else if (next_is(0, '\r') && next_is(1, '\n')) {
+        pos_ += 2;
+      }
+    } else if (c == '\n' && next_is(0, '\r')) {
+      ++pos_;
+    }
   }
 
   // Whatever stands between the end of an item and its separator is not part of any item.
@@ -72,15 +96,75 @@ class ItemReader {
   std::size_t pos_ = 0;
 };
 
-// A text that would not read back as one field is written in double quotes.
-std::string field(const std::string& text) {
-  if (text.find_first_of(",\r\n") != std::string::npos || (!text.empty() && text[0] == '"')) {
-    return '"' + text + '"';
-  }
-  return text;
+// An item into its field; clearing and appending is quicker than assigning for the short texts
+// most items are.
+void set_text(std::string& to, std::string_view from) {
+  to.clear();
+  to.append(from.data(), from.size());
 }
 
-std::string number_field(float value) { return number_text(value) + " "; }
+// The file's bytes as they are formed: written through a pointer into room made ahead.
+class Writer {
+ public:
+  explicit Writer(std::size_t expected) { grow(expected); }
+
+  // Makes room for `n` more bytes.
+  void room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
+  }
+  void put(char c) { *p_++ = c; }
+  void put(std::string_view s) {
+    room(s.size());
+    for (const char c : s) *p_++ = c;
+  }
+  void line_end() {
+    room(2);
+    *p_++ = '\r';
+    *p_++ = '\n';
+  }
+  // A text that would not read back as one field is written in double quotes.
+  void field(const std::string& text) {
+    room(text.size() + 3);
+    char* const start = p_;
+    bool quoted = !text.empty() && text[0] == '"';
+    for (const char c : text) {
+      quoted |= c == ',' || c == '\r' || c == '\n';
+      *p_++ = c;
+    }
+    if (quoted) {
+      p_ = start;
+      *p_++ = '"';
+      for (const char c : text) *p_++ = c;
+      *p_++ = '"';
+    }
+  }
+  void number_field(float value) {
+    put(number_text(value));
+    room(1);
+    put(' ');
+  }
+  void separated_field(const std::string& text) {
+    field(text);
+    room(1);
+    put(',');
+  }
+  std::string finish() {
+    out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+    return std::move(out_);
+  }
+
+ private:
+  void grow(std::size_t n) {
+    const std::size_t used = out_.empty() ? 0 : static_cast<std::size_t>(p_ - out_.data());
+    out_.resize(std::max(out_.size() * 2, used + n));
+    p_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+
+  std::string out_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
+};
 
 }  // namespace
 
@@ -107,25 +191,21 @@ LoadReport parse_league(std::string_view bytes, League& league) {
     for (float& n : league.reserved_fields.numbers) n = in.number();
     league.reserved_fields.text = in.text();
 
+    constexpr int fields_per_player = 1 + score_slots + 3;
+    std::array<std::string_view, fields_per_player> f;
     for (int p = 1; p <= announced; ++p) {
-      std::string name = in.text();
-      Slots<std::string, score_slots> scores;
-      for (int k = 1; k <= 11; ++k) scores[k] = in.text();
-      for (int k = 12; k <= score_slots; ++k) scores[k] = in.text();
-      std::string handicap = in.text();
-      std::string team = in.text();
-      std::string points = in.text();
+      for (std::string_view& item : f) item = in.text();
       // Only a player read completely enters the roster.
-      r.player_name[p] = std::move(name);
-      r.score[p] = std::move(scores);
-      r.handicap[p] = std::move(handicap);
-      r.team_no[p] = std::move(team);
-      r.total_points[p] = std::move(points);
+      set_text(r.player_name[p], f[0]);
+      for (int k = 1; k <= score_slots; ++k) set_text(r.score[p][k], f[k]);
+      set_text(r.handicap[p], f[score_slots + 1]);
+      set_text(r.team_no[p], f[score_slots + 2]);
+      set_text(r.total_points[p], f[score_slots + 3]);
       report.players_read = p;
       if (in.at_end()) break;
     }
-    // Players beyond the table's hundred would be lost on the next save.
-    if (count > max_players && report.players_read == max_players && !in.at_end()) report.complete = false;
+    // Players beyond the count (or the table's hundred) would be lost on the next save.
+    if (!in.rest_is_blank()) report.complete = false;
   } catch (const PastEnd&) {
     report.complete = false;
   }
@@ -136,25 +216,50 @@ LoadReport parse_league(std::string_view bytes, League& league) {
 std::string format_league(const League& league) {
   const LeagueSettings& s = league.settings;
   const PlayerRoster& r = league.roster;
-  std::string out;
-  out += number_text(static_cast<float>(league.players()));
-  out += "," + field(s.team_size) + "," + field(s.league_name) + "," + field(s.league_day);
-  for (int t = 1; t <= max_teams; ++t) out += "," + field(league.teams.team_points[t]);
-  out += "," + field(s.team_count) + "," + number_field(s.holes) + "\r\n";
+  Writer out(512 + static_cast<std::size_t>(league.players()) * 96);
+  out.put(number_text(static_cast<float>(league.players())));
+  for (const std::string* text : {&s.team_size, &s.league_name, &s.league_day}) {
+    out.room(1);
+    out.put(',');
+    out.field(*text);
+  }
+  for (int t = 1; t <= max_teams; ++t) {
+    out.room(1);
+    out.put(',');
+    out.field(league.teams.team_points[t]);
+  }
+  out.room(1);
+  out.put(',');
+  out.separated_field(s.team_count);
+  out.number_field(s.holes);
+  out.line_end();
 
-  out += field(s.sub_coordinator) + "," + field(s.handicapper) + "," + field(s.president) + ",";
-  out += number_field(s.course_par) + "," + number_field(s.handicap_method) + ",";
-  for (float n : league.reserved_fields.numbers) out += number_field(n) + ",";
-  out += field(league.reserved_fields.text) + "\r\n";
+  for (const std::string* text : {&s.sub_coordinator, &s.handicapper, &s.president})
+    out.separated_field(*text);
+  for (const float n : {s.course_par, s.handicap_method, league.reserved_fields.numbers[0],
+                        league.reserved_fields.numbers[1], league.reserved_fields.numbers[2]}) {
+    out.number_field(n);
+    out.room(1);
+    out.put(',');
+  }
+  out.field(league.reserved_fields.text);
+  out.line_end();
 
   for (int p = 1; p <= league.players(); ++p) {
-    out += field(r.player_name[p]);
-    for (int k = 1; k <= 11; ++k) out += "," + field(r.score[p][k]);
-    out += "\r\n";
-    for (int k = 12; k <= score_slots; ++k) out += field(r.score[p][k]) + ",";
-    out += field(r.handicap[p]) + "," + field(r.team_no[p]) + "," + field(r.total_points[p]) + "\r\n";
+    out.field(r.player_name[p]);
+    for (int k = 1; k <= 11; ++k) {
+      out.room(1);
+      out.put(',');
+      out.field(r.score[p][k]);
+    }
+    out.line_end();
+    for (int k = 12; k <= score_slots; ++k) out.separated_field(r.score[p][k]);
+    out.separated_field(r.handicap[p]);
+    out.separated_field(r.team_no[p]);
+    out.field(r.total_points[p]);
+    out.line_end();
   }
-  return out;
+  return out.finish();
 }
 
 LoadReport load_league(League& league, FileStore& store) {

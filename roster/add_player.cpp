@@ -1,7 +1,59 @@
+// New players at the end of the roster, one after another until END is typed or the roster is full.
+#include <string>
+
+#include "console/cp437.hpp"
+#include "league/league.hpp"
 #include "roster/roster.hpp"
 
 namespace fairwick::roster {
 
-Step add_players(App&) { return Step::main_menu; }
+namespace {
+
+// A name must begin with "A" or a later character: blanks, digits and most punctuation come before it.
+bool name_accepted(const std::string& name) {
+  return !name.empty() && static_cast<unsigned char>(name[0]) >= 'A';
+}
+
+}  // namespace
+
+Step add_players(App& app) {
+  auto& c = app.console;
+  auto& lg = app.league;
+  c.tab_to(31);
+  c.print_text("ADD PLAYER TO LIST");
+  c.tab_to(20);
+  c.print_text(std::string(40, '*'));
+  for (;;) {
+    if (lg.roster.player_count >= league::max_players) {
+      c.print_text("      SORRY, THE FILE IS FULL");
+      c.print_text("   TYPE M TO RETURN TO MAIN MENU");
+      c.wait_key();
+      return Step::main_menu;
+    }
+    const int p = lg.players() + 1;
+    lg.roster.player_count = static_cast<float>(p);
+    app.session.current_player = static_cast<float>(p);
+
+    c.tab_to(25);
+    c.print_text("WHEN YOU WISH TO END NEW ENTRIES ");
+    c.banner(5, 35, " TYPE END ");
+    c.print_text("  PLAYER NO.", console::End::stay);
+    c.print_number(static_cast<float>(p));
+    auto& name = app.session.name_query;
+    do {
+      name = c.input_text(" PLAYER NAME");
+    } while (!name_accepted(name));
+    lg.roster.player_name[p] = console::upper_case(name);
+    if (name == "end" || name == "END") {
+      c.clear_screen();
+      lg.roster.player_count = static_cast<float>(p - 1);
+      return Step::main_menu;
+    }
+    enter_player_record(app);
+    // From the team listing one player is added, then the whole list is reviewed.
+    if (league::whole(app.session.menu_choice) != 4) return review_player_list(app);
+    c.clear_screen();
+  }
+}
 
 }  // namespace fairwick::roster

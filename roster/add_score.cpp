@@ -1,7 +1,89 @@
+// One player's newest score, then the follow-up menu: his handicap, his points, the next player.
+#include <string>
+
+#include "app/dialogs.hpp"
+#include "console/cp437.hpp"
+#include "league/handicap.hpp"
+#include "league/roster_rules.hpp"
 #include "roster/roster.hpp"
 
 namespace fairwick::roster {
 
-Step add_new_score(App&) { return Step::main_menu; }
+namespace {
+
+void show_player(App& app, int p) {
+  show_roster_heading(app.console);
+  show_player_line(app.console, app.league, p);
+}
+
+void follow_up_menu(console::Console& c) {
+  for (const char* line : {"C   CHANGE ANOTHER PLAYER", "M   MAIN MENU", "R   REVIEW all LISTINGS",
+                           "U   UPDATE this HANDICAP", "E   ENTER POINTS"}) {
+    c.print_line();
+    c.tab_to(27);
+    c.print_text(line);
+  }
+}
+
+}  // namespace
+
+Step add_new_score(App& app) {
+  auto& c = app.console;
+  auto& lg = app.league;
+  const int p = league::whole(app.session.current_player);
+  if (p < 1 || p > lg.players()) return Step::main_menu;
+
+  c.clear_screen();
+  c.banner(1, 28, " ADD NEW SCORE TO PLAYER ");
+  c.tab_to(20);
+  c.print_text(std::string(40, '*'));
+  c.tab_to(29);
+  c.print_text("PLAYER TO BE CHANGED");
+  c.tab_to(31);
+  c.print_text(std::string(15, '*'));
+  show_player(app, p);
+  c.locate(12, 34);
+  c.print_text("<Q> TO ESCAPE");
+  c.print_line();
+  c.locate(14, 30);
+  const std::string score = c.input_text("INPUT NEW ROUND SCORE.");
+  if (console::upper_case(score) != "Q") {
+    // The handicap waits for "U" or the update of all handicaps.
+    league::push_score(lg.roster, p, score);
+    c.clear_screen();
+    show_player(app, p);
+  }
+  for (;;) {
+    follow_up_menu(c);
+    switch (app::key_letter(c.wait_key())) {
+      case 'C':
+        return Step::search_player;
+      case 'R':
+        return Step::player_listing;
+      case 'U':
+        c.clear_screen();
+        league::update_handicap(lg, p);
+        c.tab_to(32);
+        c.print_text(std::string(15, '*'));
+        c.banner(2, 30, " PLAYERS NEW RATING ");
+        c.tab_to(32);
+        c.print_text(std::string(15, '*'));
+        show_player(app, p);
+        break;
+      case 'E': {
+        c.print_line();
+        c.locate(15, 31);
+        const float points = c.input_number("ENTER POINTS ");
+        lg.roster.week_points[p] = points;
+        lg.roster.total_points[p] = league::added_points(lg.roster.total_points[p], points);
+        c.clear_screen();
+        show_player(app, p);
+        break;
+      }
+      default:
+        return Step::main_menu;
+    }
+  }
+}
 
 }  // namespace fairwick::roster

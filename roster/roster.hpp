@@ -31,4 +31,8 @@ int find_player(App& app);
 // computed. Returns to the caller, which decides what follows.
 void enter_player_record(App& app);
 
+// The review after a player list: every handicap recomputed and every player shown, then "1"
+// offers the whole new league again; anything else leads to the main menu.
+Step review_player_list(App& app);
+
 }  // namespace fairwick::roster

@@ -1,7 +1,187 @@
+// The set-up menu, its shared finished and confirmation screens, and options 1 to 4: a player's
+// team number and the season resets.
+#include <string>
+
+#include "app/dialogs.hpp"
+#include "console/numbers.hpp"
+#include "league/roster_rules.hpp"
+#include "league/setup_rules.hpp"
 #include "setup/setup.hpp"
 
 namespace fairwick::setup {
 
-Step setup_utilities(App&) { return Step::main_menu; }
+namespace {
+
+void draw_setup_menu(console::Console& c) {
+  c.clear_screen();
+  c.tab_to(32);
+  c.print_text(std::string(15, '*'));
+  c.banner(2, 30, " SET-UP UTILITIES ");
+  c.tab_to(20);
+  c.print_text(std::string(40, '*'));
+  c.print_line();
+  c.banner(5, 30, "  DO YOU WANT TO ?");
+  c.print_line();
+  for (const char* line :
+       {"1) CHANGE A PLAYERS TEAM NUMBER", "2) ZERO TEAM POINTS", "3) ZERO PLAYER POINTS",
+        "4) ZERO ALL PLAYER SCORES EXCEPT LAST FOUR", "5) CHANGE THE PRESIDENT'S NAME",
+        "6) CHANGE THE SUB COORDINATOR", "7) CHANGE THE HANDICAPER", "8) CHANGE THE PAR VALUE OF THE COURSE",
+        "9) CHANGE THE DAY THAT THE LEAGUE PLAYS", "P) PRINT OUT PLAYER STATISTICS",
+        "T) CHANGE THE NUMBER OF TEAMS IN THE LEAGUE", "N) CHANGE THE NUMBER OF PLAYERS PER TEAM",
+        "C) CHANGE HANDICAP METHOD", "R) RETURN TO MAIN MENU"}) {
+    c.tab_to(26);
+    c.print_text(line);
+  }
+  c.print_line();
+  c.banner(22, 30, " ENTER YOUR CHOICE ");
+}
+
+// The choice text of a menu key: digits as typed, the letters "10" to "14".
+std::string choice_text(char key) {
+  switch (key) {
+    case 'R':
+      return "10";
+    case 'P':
+      return "11";
+    case 'C':
+      return "12";
+    case 'T':
+      return "13";
+    case 'N':
+      return "14";
+    default:
+      return std::string(1, key);
+  }
+}
+
+constexpr Step choice_steps[] = {
+    Step::setup_utilities,  // no choice 0
+    Step::change_team_number, Step::zero_team_points,    Step::zero_player_points,
+    Step::zero_old_scores,    Step::change_president,    Step::change_sub_coordinator,
+    Step::change_handicapper, Step::change_course_par,   Step::change_league_day,
+    Step::main_menu,          Step::statistics_printout, Step::change_handicap_method,
+    Step::change_team_count,  Step::change_team_size,
+};
+
+// The found player's heading and line: number, name, team.
+void show_team_line(console::Console& c, const league::League& lg, int p) {
+  c.print_text("               NO.       PLAYER NAME            TEAM NO.   ");
+  c.print_line();
+  c.tab_to(15);
+  c.print_number(static_cast<float>(p), console::End::stay);
+  c.tab_to(26);
+  c.print_text(lg.roster.player_name[p], console::End::stay);
+  c.tab_to(52);
+  c.print_text(lg.roster.team_no[p]);
+}
+
+// The choices below a search result; returns the key upper-cased.
+char team_menu(console::Console& c) {
+  c.print_line();
+  for (const char* line : {"(S) SEARCH FOR ANOTHER PLAYER", "(R) RETURN TO MENU", "(C) CHANGE TEAM NO."}) {
+    c.tab_to(28);
+    c.print_text(line);
+    c.print_line();
+  }
+  return app::key_letter(c.wait_key());
+}
+
+}  // namespace
+
+Step setup_utilities(App& app) {
+  auto& c = app.console;
+  auto& ses = app.session;
+  draw_setup_menu(c);
+  ses.menu_key = choice_text(app::wait_menu_key(c, "123456789RPCTN")[0]);
+  ses.menu_choice = console::to_single(console::text_value(ses.menu_key));
+  c.clear_screen();
+  return choice_steps[league::whole(ses.menu_choice)];
+}
+
+Step finished(console::Console& c) {
+  c.clear_screen();
+  return done_over_screen(c);
+}
+
+Step done_over_screen(console::Console& c) {
+  c.banner(12, 38, " DONE ");
+  c.print_line();
+  app::press_any_key(c, 35);
+  return Step::setup_utilities;
+}
+
+bool confirmed(console::Console& c) {
+  c.banner(12, 28, " ARE YOU SURE ?? ");
+  c.print_line();
+  c.locate(14, 30);
+  c.print_text("YES OR NO ???");
+  return app::is_yes(c.wait_key());
+}
+
+Step change_team_number(App& app) {
+  auto& c = app.console;
+  auto& lg = app.league;
+  c.clear_screen();
+  c.banner(1, 28, " CHANGE PLAYERS TEAM NUMBER ");
+  c.tab_to(21);
+  c.print_text(std::string(40, '*'));
+  app.session.name_query = c.input_text("           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ");
+  c.print_line();
+  const auto found = league::find_by_prefix(lg, app.session.name_query);
+  if (!found) {
+    c.clear_screen();
+    c.locate(6, 25);
+    c.print_text("NO SUCH PLAYER HAS BEEN FOUND IN THE SYSTEM");
+    c.print_line();
+    // No player is selected: "C" has no one to change and leads on like any other key.
+    switch (team_menu(c)) {
+      case 'S':
+        return Step::change_team_number;
+      case 'R':
+        return Step::setup_utilities;
+      default:
+        return Step::main_menu;
+    }
+  }
+  const int p = *found;
+  app.session.current_player = static_cast<float>(p);
+  for (;;) {
+    show_team_line(c, lg, p);
+    switch (team_menu(c)) {
+      case 'S':
+        return Step::change_team_number;
+      case 'R':
+        return Step::setup_utilities;
+      case 'C':
+        lg.roster.team_no[p] = c.input_text("                      ENTER NEW TEAM NO. ");
+        c.clear_screen();
+        break;
+      default:
+        return Step::main_menu;
+    }
+  }
+}
+
+Step zero_team_points(App& app) {
+  if (!confirmed(app.console)) return Step::setup_utilities;
+  league::zero_team_points(app.league);
+  return finished(app.console);
+}
+
+Step zero_player_points(App& app) {
+  if (!confirmed(app.console)) return Step::setup_utilities;
+  league::zero_player_points(app.league);
+  return finished(app.console);
+}
+
+Step zero_old_scores(App& app) {
+  auto& c = app.console;
+  c.banner(4, 5,
+           "        THIS OPTION WILL DELETE ALL PLAYER SCORES EXCEPT THE LAST FOUR AND THEN  ADJUSTS THEM TO "
+           "EQUAL THE PLAYERS CURRENT HANDICAP. ");
+  if (!confirmed(c)) return Step::setup_utilities;
+  league::keep_last_four_scores(app.league);
+  return finished(c);
+}
 
 }  // namespace fairwick::setup

@@ -1,7 +1,76 @@
+// The player statistics printout: three printer lines per player. When it fails, a screen of
+// its own says why and lets the user print again or give up.
+#include <string>
+#include <vector>
+
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+#include "league/handicap.hpp"
 #include "setup/setup.hpp"
 
 namespace fairwick::setup {
 
-Step statistics_printout(App&) { return Step::main_menu; }
+namespace {
+
+constexpr std::size_t reason_width = 60;
+constexpr std::size_t reason_lines = 4;
+
+// The reason in lines of at most `reason_width`, broken at blanks where it can be.
+std::vector<std::string> wrapped(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < text.size() && lines.size() < reason_lines) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i >= text.size()) break;
+    std::size_t end = i + reason_width;
+    if (end >= text.size()) {
+      end = text.size();
+    } else {
+      const std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > i) end = blank;
+    }
+    lines.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Step statistics_printout(App& app) {
+  auto& pr = app.printer;
+  const auto& roster = app.league.roster;
+  for (int p = 1; p <= app.league.players(); ++p) {
+    pr.print_line();
+    pr.print_number(static_cast<float>(p), console::End::stay);
+    pr.print_text(" ", console::End::stay);
+    pr.print_text(roster.player_name[p]);
+    for (int k = 1; k <= league::score_slots; ++k) {
+      pr.print_text(roster.score[p][k], console::End::stay);
+      pr.print_text(" ", console::End::stay);
+    }
+    pr.print_text(",POINTS-", console::End::stay);
+    pr.print_text(roster.total_points[p], console::End::stay);
+    pr.print_text(",HDCP-", console::End::stay);
+    pr.print_number(static_cast<float>(league::playing_handicap(roster.handicap[p])));
+  }
+  return Step::setup_utilities;
+}
+
+Step statistics_stopped(App& app) {
+  auto& c = app.console;
+  c.clear_screen();
+  c.banner(8, 25, " THE PRINTOUT HAS BEEN STOPPED ");
+  int row = 11;
+  for (const std::string& line : wrapped(console::upper_case(app.session.failure_reason))) {
+    c.locate(row++, 11);
+    c.print_text(line);
+  }
+  c.locate(17, 20);
+  c.print_text("PRESS ESC TO RETURN TO THE SET-UP MENU");
+  c.tab_to(20);
+  c.print_text("OR ANY OTHER KEY TO PRINT AGAIN FROM PLAYER 1");
+  return c.wait_key() == console::key::escape ? Step::setup_utilities : Step::statistics_printout;
+}
 
 }  // namespace fairwick::setup

@@ -113,7 +113,7 @@ TEST_F(ExitTest, AFailedSaveSaysSoAndKeepsTheFile) {
   t.keys.hold();
   t.keys.add(" ");
   EXPECT_TRUE(t.run_from(Step::save_current_data));
-  EXPECT_EQ(t.row(23), "                              ENTER YOUR CHOICE") << "the recovery goes on";
+  EXPECT_EQ(t.row(2), "                              PRINT ROUTINE") << "the recovery goes on";
 }
 
 TEST_F(ExitTest, AnIncompleteFileIsReportedAndKeptOnTheFirstSave) {
@@ -167,8 +167,10 @@ TEST(ErrorRecovery, OtherFailuresGoToThePrintingScreens) {
   TestApp t;
   t.app.session.menu_key = "11";  // an 11-team roll-over leaves this behind: only the running screen counts
   EXPECT_EQ(recover(t.app, Step::print_routine, std::make_exception_ptr(Failure("x"))), Step::print_routine);
-  EXPECT_EQ(recover(t.app, Step::statistics_printout, std::make_exception_ptr(Failure("x"))),
-            Step::statistics_printout);
+  // A failed statistics printout first says why it stopped.
+  EXPECT_EQ(recover(t.app, Step::statistics_printout, std::make_exception_ptr(Failure("paper out"))),
+            Step::statistics_stopped);
+  EXPECT_EQ(t.app.session.failure_reason, "paper out");
   EXPECT_EQ(recover(t.app, Step::main_menu, std::make_exception_ptr(std::runtime_error("x"))),
             Step::print_routine);
   EXPECT_THROW(recover(t.app, Step::main_menu, std::make_exception_ptr(console::ScriptEnded{})),

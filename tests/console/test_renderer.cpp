@@ -1,5 +1,6 @@
-// Tests of the renderer, on its bytes and on a small model of a terminal that plays them
-// back (CUP, SGR, ED and the two modes the renderer sets; anything else fails the test).
+// Tests of the renderer, on its bytes and on a small strict model of a terminal that plays them
+// back: the cursor moves, SGR, the erases, the scrolling region and the two modes the renderer
+// sets, as every current terminal does them; anything else fails the test.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,51 +13,62 @@
 namespace fairwick::console {
 namespace {
 
-// The SGR parameters a cell's colours must be sent with: written out here, not computed.
-std::string sgr_of(int fg, int bg) {
-  static const char* const fg_codes[] = {"30", "34", "32", "36", "31", "35", "33", "37",
-                                         "90", "94", "92", "96", "91", "95", "93", "97"};
-  static const char* const bg_codes[] = {"40",  "44",  "42",  "46",  "41",  "45",  "43",  "47",
-                                         "100", "104", "102", "106", "101", "105", "103", "107"};
-  return std::string("0;") + (fg >= 16 ? "5;" : "") + fg_codes[fg % 16] + ";" + bg_codes[bg];
-}
-
 class FakeTerminal {
  public:
   struct Glyph {
     std::string text = "?";  // never written
-    std::string sgr;
+    int fg = -2, bg = -2;    // -1: the terminal's default; -2: never written
+    bool blink = false;
     friend bool operator==(const Glyph&, const Glyph&) = default;
   };
 
   FakeTerminal(int rows, int cols)
-      : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)) {}
+      : rows_(rows),
+        cols_(cols),
+        bottom_(rows),
+        cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)) {}
 
   void play(const std::string& bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-      if (bytes[i] == '\x1b') {
+      const auto lead = static_cast<unsigned char>(bytes[i]);
+      if (lead == 0x1b) {
         ASSERT_LT(i + 1, bytes.size());
         ASSERT_EQ(bytes[i + 1], '[') << "at " << i;
         std::size_t j = i + 2;
         while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7E)) ++j;
         ASSERT_LT(j, bytes.size()) << "unfinished sequence";
         sequence(bytes.substr(i + 2, j - i - 2), bytes[j]);
+        if (::testing::Test::HasFatalFailure()) return;
         i = j + 1;
+      } else if (lead < 0x20) {
+        ASSERT_GE(row_, 1) << "control byte with the cursor unknown";
+        if (lead == '\r') {
+          col_ = 1;
+        } else if (lead == '\n') {
+          if (row_ == bottom_) {
+            scroll_up(1);
+          } else if (row_ < rows_) {
+            ++row_;
+          }
+        } else if (lead == '\b') {
+          if (col_ > 1) --col_;
+        } else {
+          FAIL() << "control byte " << int{lead};
+        }
+        ++i;
       } else {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        ASSERT_GE(lead, 0x20) << "control byte " << int{lead};
         const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
         ASSERT_GE(row_, 1) << "text with the cursor unknown";
-        Glyph& g = cells_[(row_ - 1) * cols_ + col_ - 1];
-        g.text = bytes.substr(i, n);
-        g.sgr = sgr_;
-        if (col_ < cols_) ++col_;  // no autowrap: the last column is written over
+        ASSERT_FALSE(autowrap_) << "text written with autowrap on";
+        at(row_, col_) = Glyph{bytes.substr(i, n), fg_, bg_, blink_};
+        if (col_ < cols_) ++col_;  // no autowrap: the cursor stays in the last column
         i += n;
       }
     }
   }
 
+  Glyph& at(int row, int col) { return cells_[(row - 1) * cols_ + col - 1]; }
   const Glyph& at(int row, int col) const { return cells_[(row - 1) * cols_ + col - 1]; }
   int row() const { return row_; }
   int col() const { return col_; }
@@ -71,31 +83,155 @@ class FakeTerminal {
   }
 
  private:
+  // Erased cells take the pen's colours, and on some terminals its blinking.
+  Glyph blank() const { return Glyph{" ", fg_, bg_, blink_}; }
+
+  void erase(int row, int from, int to) {
+    for (int c = std::max(from, 1); c <= std::min(to, cols_); ++c) at(row, c) = blank();
+  }
+
+  void scroll_up(int n) {
+    for (int r = top_; r <= bottom_; ++r) {
+      for (int c = 1; c <= cols_; ++c) at(r, c) = r + n <= bottom_ ? at(r + n, c) : blank();
+    }
+  }
+
+  // ANSI colour numbers to console colours, written out here.
+  static int console_colour(int ansi) {
+    static const int table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return table[ansi];
+  }
+
+  void sgr(const std::vector<int>& ps) {
+    for (int p : ps) {
+      if (p == 0) {
+        fg_ = bg_ = -1;
+        blink_ = false;
+      } else if (p == 5 || p == 25) {
+        blink_ = p == 5;
+      } else if (p >= 30 && p <= 37) {
+        fg_ = console_colour(p - 30);
+      } else if (p >= 90 && p <= 97) {
+        fg_ = console_colour(p - 90) + 8;
+      } else if (p >= 40 && p <= 47) {
+        bg_ = console_colour(p - 40);
+      } else if (p >= 100 && p <= 107) {
+        bg_ = console_colour(p - 100) + 8;
+      } else {
+        FAIL() << "unexpected SGR " << p;
+      }
+    }
+  }
+
   void sequence(const std::string& params, char final_byte) {
+    if (!params.empty() && params[0] == '?') {
+      if (params == "?7" && (final_byte == 'l' || final_byte == 'h')) {
+        autowrap_ = final_byte == 'h';
+      } else if (!(params == "?25" && final_byte == 'h')) {
+        FAIL() << "unexpected mode " << params << final_byte;
+      }
+      return;
+    }
+    std::vector<int> ps;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t semi = params.find(';', start);
+      const std::string p =
+          params.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+      ASSERT_EQ(p.find_first_not_of("0123456789"), std::string::npos) << params << final_byte;
+      ps.push_back(p.empty() ? 0 : std::stoi(p));
+      if (semi == std::string::npos) break;
+      start = semi + 1;
+    }
+    const auto param = [&ps](std::size_t i, int fallback) {
+      return i < ps.size() && ps[i] != 0 ? ps[i] : fallback;
+    };
+    if (final_byte == 'm') return sgr(ps);
     if (final_byte == 'H') {
-      const auto semi = params.find(';');
-      ASSERT_NE(semi, std::string::npos) << params;
-      row_ = std::stoi(params.substr(0, semi));
-      col_ = std::stoi(params.substr(semi + 1));
-      ASSERT_TRUE(row_ >= 1 && row_ <= rows_ && col_ >= 1 && col_ <= cols_) << params;
-    } else if (final_byte == 'm') {
-      sgr_ = params;
-    } else if (final_byte == 'J' && params == "2") {
-      for (Glyph& g : cells_) g = Glyph{" ", sgr_};
-    } else if (params == "?7" && (final_byte == 'l' || final_byte == 'h')) {
-      autowrap_ = final_byte == 'h';
-    } else if (params == "?25" && final_byte == 'h') {
-    } else {
-      FAIL() << "unexpected sequence " << params << final_byte;
+      ASSERT_LE(ps.size(), 2U);
+      row_ = param(0, 1);
+      col_ = param(1, 1);
+      ASSERT_TRUE(row_ <= rows_ && col_ <= cols_) << params;
+      return;
+    }
+    if (final_byte == 'J') {
+      ASSERT_EQ(params, "2");
+      for (int r = 1; r <= rows_; ++r) erase(r, 1, cols_);
+      return;
+    }
+    if (final_byte == 'r') {
+      top_ = param(0, 1);
+      bottom_ = param(1, rows_);
+      ASSERT_LT(top_, bottom_);
+      ASSERT_LE(bottom_, rows_);
+      row_ = col_ = 1;
+      return;
+    }
+    if (final_byte == 'S') return scroll_up(param(0, 1));
+    ASSERT_GE(row_, 1) << "a sequence relative to an unknown cursor: " << params << final_byte;
+    ASSERT_LE(ps.size(), 1U);
+    const int n = param(0, 1);
+    switch (final_byte) {
+      case 'A':
+        row_ = std::max(row_ - n, 1);
+        break;
+      case 'B':
+        row_ = std::min(row_ + n, rows_);
+        break;
+      case 'C':
+        col_ = std::min(col_ + n, cols_);
+        break;
+      case 'D':
+        col_ = std::max(col_ - n, 1);
+        break;
+      case 'G':
+        ASSERT_LE(n, cols_);
+        col_ = n;
+        break;
+      case 'd':
+        ASSERT_LE(n, rows_);
+        row_ = n;
+        break;
+      case 'X':
+        erase(row_, col_, col_ + n - 1);
+        break;
+      case 'K': {
+        const int mode = ps[0];
+        ASSERT_LE(mode, 2);
+        erase(row_, mode == 0 ? col_ : 1, mode == 1 ? col_ : cols_);
+        break;
+      }
+      default:
+        FAIL() << "unexpected sequence " << params << final_byte;
     }
   }
 
   int rows_, cols_;
+  int top_ = 1, bottom_;
   std::vector<Glyph> cells_;
   int row_ = 0, col_ = 0;
-  std::string sgr_ = "?";
+  int fg_ = -2, bg_ = -2;
+  bool blink_ = false;
   bool autowrap_ = true;
 };
+
+// How a terminal cell must look to show a screen cell: a blank has no foreground to see.
+::testing::AssertionResult looks_like(const FakeTerminal::Glyph& g, const Cell& cell) {
+  const std::string text(cp437_to_utf8(cell.ch));
+  const bool blank = text == " ";
+  const bool ok = g.text == text && g.bg == cell.bg && g.blink == ((cell.fg & 16) != 0) &&
+                  (blank || g.fg == (cell.fg & 15));
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "shows [" << g.text << "] fg " << g.fg << " bg " << g.bg << " blink " << g.blink << ", wanted ["
+         << text << "] fg " << int{cell.fg} << " bg " << int{cell.bg};
+}
+
+::testing::AssertionResult is_border(const FakeTerminal::Glyph& g, int border) {
+  if (g.text == " " && g.bg == border && !g.blink) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "shows [" << g.text << "] bg " << g.bg << ", wanted border " << border;
+}
 
 class RendererTest : public ::testing::Test {
  protected:
@@ -113,11 +249,15 @@ class RendererTest : public ::testing::Test {
 
   void expect_shows_screen() {
     const int top = (rows_ - 25) / 2, left = (cols_ - 80) / 2;
-    for (int r = 1; r <= 25; ++r) {
-      for (int c = 1; c <= 80; ++c) {
-        const Cell& cell = screen_.cell(r, c);
-        const FakeTerminal::Glyph expected{std::string(cp437_to_utf8(cell.ch)), sgr_of(cell.fg, cell.bg)};
-        ASSERT_EQ(term_->at(top + r, left + c), expected) << "row " << r << " column " << c;
+    for (int r = 1; r <= rows_; ++r) {
+      for (int c = 1; c <= cols_; ++c) {
+        const bool inside = r > top && r <= top + 25 && c > left && c <= left + 80;
+        if (inside) {
+          ASSERT_TRUE(looks_like(term_->at(r, c), screen_.cell(r - top, c - left)))
+              << "row " << r << " column " << c;
+        } else {
+          ASSERT_TRUE(is_border(term_->at(r, c), screen_.border())) << "row " << r << " column " << c;
+        }
       }
     }
     EXPECT_EQ(term_->row(), top + screen_.row());
@@ -137,11 +277,10 @@ class RendererTest : public ::testing::Test {
   int rows_ = 0, cols_ = 0;
 };
 
-TEST_F(RendererTest, FirstRenderPaintsEverything) {
+TEST_F(RendererTest, FirstRenderClearsAndWritesOnlyWhatIsNotBlank) {
   print(3, 5, "Hello \xc9\xcd\xbb", Colours{14, 1, 0});
   const std::string out = render();
-  EXPECT_NE(out.find("\x1b[?7l"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[0;93;44mHello ╔═╗"), std::string::npos);
+  EXPECT_EQ(out, "\x1b[?7l\x1b[?25h\x1b[0;93;40m\x1b[2J\x1b[3;5H\x1b[44mHello ╔═╗");
   expect_shows_screen();
 }
 
@@ -153,24 +292,38 @@ TEST_F(RendererTest, NothingChangedSendsNothing) {
   screen_.put_char('G');  // the same character again
   screen_.locate(10, 14);
   EXPECT_EQ(render(), "");
+  screen_.set_colours(Colours{3, 0, 0});
+  screen_.locate(10, 20);
+  screen_.put_char(' ');  // a blank in another ink looks the same
+  screen_.locate(10, 14);
+  EXPECT_EQ(render(), "");
 }
 
-TEST_F(RendererTest, OneChangedCellSendsAMoveAndTheCharacter) {
+// Moves are relative where that is shorter, colour changes send only what changed, and the
+// cursor is known after a character in the last column.
+TEST_F(RendererTest, UpdatesSendTheShortestMovesAndColourChanges) {
   print(3, 5, "Hello", Colours{14, 1, 0});
   render();
-  print(3, 5, "J", Colours{14, 1, 0});  // the cursor ends just after it
-  EXPECT_EQ(render(), "\x1b[3;5H\x1b[0;93;44mJ");
-  print(3, 6, "\x82", Colours{0, 3, 0});
-  EXPECT_EQ(render(), "\x1b[0;30;46mé");
-  expect_shows_screen();
-}
-
-TEST_F(RendererTest, AdjacentChangesNeedOneMove) {
-  render();
-  print(5, 10, "abc");
-  print(5, 20, "d");
-  const std::string out = render();
-  EXPECT_EQ(out, "\x1b[5;10H\x1b[0;93;40mabc\x1b[5;20Hd");
+  const struct {
+    int row, col;
+    const char* text;
+    Colours colours;
+    const char* bytes;
+  } steps[] = {
+      {3, 5, "J", Colours{14, 1, 0}, "\x1b[5GJ"},        // back along the row: column only
+      {3, 6, "\x82", Colours{0, 3, 0}, "\x1b[30;46mé"},  // right after it: no move at all
+      {3, 10, "Y", Colours{0, 3, 0}, "\x1b[3CY"},        // a short step right
+  };
+  for (const auto& s : steps) {
+    print(s.row, s.col, s.text, s.colours);
+    EXPECT_EQ(render(), s.bytes) << s.text;
+    expect_shows_screen();
+  }
+  print(3, 80, "E", Colours{0, 3, 0});
+  print(4, 1, "F", Colours{0, 3, 0});
+  EXPECT_EQ(render(), "\x1b[80GE\n\rF");  // after column 80 the cursor stays there
+  print(4, 2, "G", Colours{16, 3, 0});
+  EXPECT_EQ(render(), "\x1b[5mG");
   expect_shows_screen();
 }
 
@@ -179,26 +332,43 @@ TEST_F(RendererTest, ShortGapIsWrittenOverInsteadOfMoving) {
   render();
   print(5, 10, "X");
   print(5, 12, "Y");  // 'b' between them is sent again: shorter than a move
-  const std::string out = render();
-  EXPECT_EQ(out, "\x1b[5;10H\x1b[0;93;40mXbY");
+  EXPECT_EQ(render(), "\x1b[6DXbY");
   expect_shows_screen();
 }
 
 TEST_F(RendererTest, ColoursMapToAnsi) {
-  const struct {
-    int fg, bg;
-    const char* sgr;
-  } cases[] = {
-      {0, 3, "\x1b[0;30;46m"},    {14, 0, "\x1b[0;93;40m"},   {16, 3, "\x1b[0;5;30;46m"},
-      {1, 4, "\x1b[0;34;41m"},    {6, 5, "\x1b[0;33;45m"},    {7, 2, "\x1b[0;37;42m"},
-      {8, 6, "\x1b[0;90;43m"},    {9, 7, "\x1b[0;94;47m"},    {12, 1, "\x1b[0;91;44m"},
-      {31, 0, "\x1b[0;5;97;40m"}, {20, 7, "\x1b[0;5;31;47m"},
-  };
+  const int cases[][2] = {{0, 3}, {14, 0}, {16, 3}, {1, 4},  {6, 5}, {7, 2},
+                          {8, 6}, {9, 7},  {12, 1}, {31, 0}, {20, 7}};
   for (const auto& c : cases) {
-    print(1, 1, "x", Colours{c.fg, c.bg, 0});
-    const std::string out = render();
-    EXPECT_NE(out.find(std::string(c.sgr) + "x"), std::string::npos) << c.fg << "/" << c.bg << ": " << out;
+    print(1, 1, "x", Colours{c[0], c[1], 0});
+    render();
+    expect_shows_screen();
   }
+}
+
+// Blanks are erased in their colour: to the end of a row, to its start, a run, a whole row.
+TEST_F(RendererTest, BlanksAreErasedNotWritten) {
+  screen_.set_colours(Colours{14, 1, 0});
+  screen_.clear();
+  print(5, 1, std::string(80, 'x'), Colours{14, 1, 0});
+  print(6, 1, std::string(80, 'y'), Colours{14, 1, 0});
+  print(7, 1, std::string(80, 'z'), Colours{14, 1, 0});
+  render();
+  print(5, 41, std::string(40, ' '), Colours{14, 1, 0});  // the end of a row
+  EXPECT_EQ(render(), "\x1b[5;41H\x1b[44m\x1b[K\x1b[80G");
+  expect_shows_screen();
+  print(6, 1, std::string(40, ' '), Colours{14, 1, 0});  // the start of a row
+  EXPECT_EQ(render(), "\n\r\x1b[40X\x1b[41G");
+  print(7, 1, std::string(60, ' '), Colours{14, 1, 0});
+  screen_.locate(7, 60);
+  EXPECT_EQ(render(), "\n\x1b[60G\x1b[1K");
+  expect_shows_screen();
+  print(10, 1, std::string(80, 'q'), Colours{14, 1, 0});
+  render();
+  print(10, 1, std::string(80, ' '), Colours{14, 1, 0});  // the whole row
+  print(10, 38, "abc", Colours{14, 1, 0});
+  EXPECT_EQ(render(), "\x1b[38G\x1b[2Kabc");
+  expect_shows_screen();
 }
 
 TEST_F(RendererTest, LargerTerminalShowsTheScreenCentredOnTheBorderColour) {
@@ -206,24 +376,54 @@ TEST_F(RendererTest, LargerTerminalShowsTheScreenCentredOnTheBorderColour) {
   print(1, 1, "Top left", banner_colours);
   render(30, 100);
   expect_shows_screen();
-  const FakeTerminal::Glyph border{" ", sgr_of(7, 3)};
-  for (int r = 1; r <= 30; ++r) {
-    for (int c = 1; c <= 100; ++c) {
-      const bool inside = r >= 3 && r <= 27 && c >= 11 && c <= 90;
-      if (!inside) {
-        ASSERT_EQ(term_->at(r, c), border) << r << "," << c;
-      }
-    }
-  }
   EXPECT_EQ(term_->at(3, 11).text, "T");
 
-  // A new border colour repaints the surround only.
+  // A new border colour repaints the surround only, and never by clearing the terminal.
   print(1, 1, "Top left", Colours{0, 3, 12});
   const std::string out = render(30, 100);
   EXPECT_EQ(out.find("Top"), std::string::npos);
-  EXPECT_EQ(term_->at(1, 1), (FakeTerminal::Glyph{" ", sgr_of(7, 12)}));
-  EXPECT_EQ(term_->at(30, 100), (FakeTerminal::Glyph{" ", sgr_of(7, 12)}));
+  EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
   expect_shows_screen();
+  screen_.set_colours(normal_colours);
+  screen_.clear();
+  EXPECT_EQ(render(30, 100).find("\x1b[2J"), std::string::npos);
+  expect_shows_screen();
+}
+
+TEST_F(RendererTest, ExactSizeTerminalIsClearedWhenThatIsCheaper) {
+  for (int r = 1; r <= 24; ++r) print(r, 1, std::string(80, static_cast<char>('a' + r)));
+  render();
+  screen_.clear();
+  print(12, 30, "Clear");
+  const std::string out = render();
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << out;
+  EXPECT_LT(out.size(), 30U);
+  expect_shows_screen();
+}
+
+TEST_F(RendererTest, LinesScrollingUpAreSentAsAScrollAndTheNewRows) {
+  for (const int rows : {25, 31}) {
+    SCOPED_TRACE(rows);
+    screen_ = Screen{};
+    screen_.clear();
+    print(25, 1, "Row 25 stays", Colours{0, 3, 0});
+    renderer_.invalidate();
+    for (int line = 1; line <= 30; ++line) {
+      screen_.set_colours(normal_colours);
+      for (char ch : "LINE " + std::to_string(line) + std::string(40, '.'))
+        screen_.put_char(static_cast<std::uint8_t>(ch));
+      screen_.line_end();
+      const std::string out = render(rows, 80);
+      expect_shows_screen();
+      if (HasFatalFailure()) return;
+      if (line > 24) {
+        EXPECT_NE(out.find(rows == 25 ? "\x1b[1;24r\x1b[S\x1b[r" : "\x1b[4;27r\x1b[S\x1b[r"),
+                  std::string::npos)
+            << out;
+        EXPECT_LT(out.size(), 80U) << out;
+      }
+    }
+  }
 }
 
 TEST_F(RendererTest, SmallTerminalShowsOnlyANoticeUntilItIsBigEnough) {
@@ -264,29 +464,34 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
   expect_shows_screen();
 }
 
-// Random edits of cells, colours and cursor, rendered one batch at a time, keep the terminal
-// showing the screen; bottom-right cell included.
+// Random edits of cells, colours, blanks, clears, scrolling and cursor, rendered one batch at a
+// time, keep the terminal showing the screen; bottom-right cell and a larger terminal included.
 TEST_F(RendererTest, ManyRandomUpdatesKeepTheTerminalInStep) {
-  std::mt19937 rng(80);
-  std::uint64_t total = 0;
-  for (int round = 0; round < 300; ++round) {
-    const int edits = static_cast<int>(rng() % 12);
-    for (int e = 0; e < edits; ++e) {
-      screen_.set_colours(Colours{static_cast<int>(rng() % 32), static_cast<int>(rng() % 8), 0});
-      screen_.locate(static_cast<int>(rng() % 25) + 1, static_cast<int>(rng() % 80) + 1);
-      const int len = static_cast<int>(rng() % 6);
-      for (int i = 0; i < len; ++i) screen_.put_char(static_cast<std::uint8_t>(rng() % 256));
+  for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{28, 83}}) {
+    std::mt19937 rng(80);
+    std::uint64_t total = renderer_.bytes_sent();
+    for (int round = 0; round < 400; ++round) {
+      const int edits = static_cast<int>(rng() % 12);
+      for (int e = 0; e < edits; ++e) {
+        screen_.set_colours(Colours{static_cast<int>(rng() % 32), static_cast<int>(rng() % 8),
+                                    rng() % 30 == 0 ? static_cast<int>(rng() % 16) : 0});
+        screen_.locate(static_cast<int>(rng() % 25) + 1, static_cast<int>(rng() % 80) + 1);
+        const int len = static_cast<int>(rng() % 30);
+        const bool blanks = rng() % 3 == 0;
+        for (int i = 0; i < len; ++i) screen_.put_char(blanks ? ' ' : static_cast<std::uint8_t>(rng() % 256));
+        if (rng() % 4 == 0) screen_.line_end();
+      }
+      if (rng() % 40 == 0) screen_.clear();
+      if (rng() % 20 == 0) {
+        screen_.locate(25, 80);
+        screen_.put_char('#');
+      }
+      total += render(rows, cols).size();
+      expect_shows_screen();
+      if (HasFatalFailure()) return;
     }
-    if (rng() % 40 == 0) screen_.clear();
-    if (rng() % 20 == 0) {
-      screen_.locate(25, 80);
-      screen_.put_char('#');
-    }
-    total += render().size();
-    expect_shows_screen();
-    if (HasFatalFailure()) return;
+    EXPECT_EQ(renderer_.bytes_sent(), total);
   }
-  EXPECT_EQ(renderer_.bytes_sent(), total);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ TEST_F(TerminalTest, RawModeIsEnteredAndRestored) {
     const termios raw = settings();
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0U);
     EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | ISTRIP), 0U);
+    EXPECT_EQ(raw.c_oflag & OPOST, 0U);  // a line feed goes out as one byte
     EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(raw.c_cc[VMIN], 1);
     EXPECT_THROW(Terminal(slave_, slave_), std::runtime_error);  // one at a time
@@ -138,8 +139,8 @@ TEST_F(TerminalTest, ShowSendsTheScreenAndRepaintsAfterAResize) {
   EXPECT_EQ(term.rows(), 30);
   EXPECT_EQ(term.cols(), 100);
   const std::string out = output_until("Fairway");
-  EXPECT_NE(out.find("\x1b[3;1H          \x1b[0;93;40mFairway"), std::string::npos) << "centred: " << out;
-  EXPECT_NE(out.find("\x1b[30;1H"), std::string::npos) << "the surround is painted";
+  EXPECT_NE(out.find("\x1b[2J\x1b[3;11HFairway"), std::string::npos)
+      << "centred on a cleared terminal: " << out;
 }
 
 TEST_F(TerminalTest, ClosedTerminalIsLost) {

@@ -1,6 +1,9 @@
 // Reading and writing the league file.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "league/league_file.hpp"
 #include "support/harness.hpp"
 
@@ -93,6 +96,44 @@ TEST(LeagueFile, ItemRules) {
   EXPECT_EQ(lg.settings.course_par, 72);
 }
 
+// Each of these ends a line once, wherever it stands, also mixed within one file.
+TEST(LeagueFile, LineEndsOfEveryKindReadAsOne) {
+  const std::string crlf = small_league_file;
+  const auto with_ends = [&crlf](std::vector<std::string> ends) {
+    std::string out;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+      if (crlf.compare(i, 2, "\r\n") == 0) {
+        out += ends[n++ % ends.size()];
+        ++i;
+      } else {
+        out += crlf[i];
+      }
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> ends;
+  } cases[] = {
+      {"CR LF", {"\r\n"}},      {"LF", {"\n"}},      {"CR", {"\r"}},
+      {"CR CR LF", {"\r\r\n"}}, {"LF CR", {"\n\r"}}, {"mixed", {"\r\r\n", "\n", "\n\r", "\r", "\r\n"}},
+  };
+  for (const auto& c : cases) {
+    League lg;
+    const LoadReport report = parse_league(with_ends(c.ends), lg);
+    EXPECT_TRUE(report.complete) << c.name;
+    EXPECT_EQ(report.players_read, 2) << c.name;
+    EXPECT_EQ(format_league(lg), crlf) << c.name;
+  }
+  // An empty line is an empty item, in any style: the fields after it move on by one.
+  League lg;
+  parse_league(" 0,4,NAME\n\r\n\rDAY", lg);
+  EXPECT_EQ(lg.settings.league_name, "NAME");
+  EXPECT_EQ(lg.settings.league_day, "");
+  EXPECT_EQ(lg.teams.team_points[1], "DAY");
+}
+
 struct Truncation {
   const char* name;
   std::size_t keep;  // bytes of the small league kept
@@ -121,23 +162,31 @@ TEST(LeagueFile, FilesThatEndEarly) {
 TEST(LeagueFile, CountsOutsideTheTable) {
   const std::string tail = "A,,,,,,,,,,,\r\n,,,,,,,,,1,1,1\r\n";
   const std::string league_lines = ",4,L,D,,,,,,,,,,,,,1, 18 \r\n,,, 72 , 20 , 0 , 0 , 0 ,\r\n";
-  std::string many = " 150" + league_lines;
-  for (int p = 0; p < 101; ++p) many += tail;
+  std::string players150;
+  for (int p = 0; p < 150; ++p) players150 += tail;
+  // The count decides what is read; players left behind it mean the file was not read to its end.
   const struct {
     std::string bytes;
     bool complete;
     int players;
   } cases[] = {
-      {"-5" + league_lines + tail, true, 0},           // a negative count reads no player
-      {" 1E30" + league_lines + tail, true, 1},        // reading stops at the end of the file
-      {" 2.5" + league_lines + tail + tail, true, 2},  // a fractional count
-      {many, false, 100},                              // more than the table holds
+      {"-5" + league_lines + tail, false, 0},
+      {" 0" + league_lines + tail, false, 0},
+      {"ABC" + league_lines + tail, false, 0},
+      {" 36" + league_lines + players150, false, 36},
+      {" 150" + league_lines + players150, false, 100},        // more than the table holds
+      {" 1E30" + league_lines + tail, true, 1},                // reading stops at the end of the file
+      {" 2.5" + league_lines + tail + tail, true, 2},          // a fractional count
+      {" 1" + league_lines + tail + "\r\n  \r\n\n", true, 1},  // blank lines after the last player
+      {" 1" + league_lines + tail + "\x1a" + tail, true, 1},   // nothing counts after the end mark
       {"ABC" + league_lines, true, 0},
+      {" 0" + league_lines, true, 0},
   };
   for (const auto& c : cases) {
     League lg;
     const LoadReport report = parse_league(c.bytes, lg);
     EXPECT_EQ(report.complete, c.complete) << c.bytes.substr(0, 10);
+    EXPECT_EQ(report.players_read, c.players) << c.bytes.substr(0, 10);
     EXPECT_EQ(lg.players(), c.players) << c.bytes.substr(0, 10);
   }
 }

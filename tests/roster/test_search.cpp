@@ -77,6 +77,22 @@ TEST_F(SearchTest, DeleteMovesTheLastPlayer) {
   EXPECT_EQ(t.row(2), "                        FAIRWICK");  // the main menu after the key
 }
 
+TEST_F(SearchTest, TheDeletionIsSaved) {
+  t.keys.add("2");
+  t.keys.type("SMITH\r");
+  t.keys.add("D");
+  t.keys.add(" ");
+  t.keys.type("xs");
+  EXPECT_TRUE(t.run_from(Step::main_menu));
+  league::League back;
+  league::parse_league(t.files.files[league::league_file_name], back);
+  ASSERT_EQ(back.players(), 1);
+  EXPECT_EQ(back.roster.player_name[1], "JONES AL");
+  EXPECT_EQ(back.roster.team_no[1], "S");
+  EXPECT_EQ(back.roster.score[1][1], "80");
+  EXPECT_EQ(back.roster.total_points[1], "3.5");
+}
+
 TEST_F(SearchTest, TheLookupHandsBackThePlayerOrLeaves) {
   t.app.session.menu_choice = 6;
   t.app.session.name_query = "jones";

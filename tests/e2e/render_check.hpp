@@ -1,0 +1,30 @@
+// Checks the renderer against a real terminal emulator: a pair of frames is rendered, the bytes
+// are played into libvterm, and the terminal must then show the second frame cell for cell.
+// Shared by the property test and the renderer fuzz target.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace fairwick::e2e {
+
+struct FramePair {
+  console::Screen first;
+  console::Screen second;  // the first with more edits
+  int rows = 25;
+  int cols = 80;
+};
+
+// Reads any bytes as a terminal size and two frames built by console operations, the second
+// from the first: colours (the
+// border among them), placing, characters, runs of blanks, line ends that scroll, clearing.
+FramePair frames_from_bytes(const std::uint8_t* data, std::size_t size);
+
+// Renders the first frame on a terminal of unknown contents and then the second; returns "" when
+// the terminal showed each of them in full, cursor included, else the first difference.
+std::string render_mismatch(const FramePair& pair);
+
+}  // namespace fairwick::e2e

@@ -1,0 +1,29 @@
+// The printed weekly sheet: the week heading, the pair blocks, the page breaks, the week
+// summary and the closing player lists. Each piece goes to the printer as the dialogue
+// reaches it; a failing printer throws (a printer that is not ready is waited for inside it).
+#pragma once
+
+#include "app/sheet_work.hpp"
+#include "console/printer.hpp"
+#include "league/league.hpp"
+
+namespace fairwick::weekly {
+
+using console::Printer;
+using league::League;
+using Sheet = app::SheetWork;
+
+// "THIS WEEK" while this week's pairs are printed (pass 0 or 1), "NEXT WEEK" after.
+void print_week_heading(Printer& pr, const League& lg, const Sheet& sheet);
+// This week's variant with points and marks at pass 0 or 1, next week's with names only.
+void print_pair_block(Printer& pr, const League& lg, const Sheet& sheet);
+void pair_page_break(Printer& pr, const League& lg, const Sheet& sheet);
+void end_of_pairs_page_break(Printer& pr, const League& lg);
+void print_week_summary(Printer& pr, const League& lg);
+// The end-of-pairs page break, the substitutes and the regular players, a form feed.
+void print_player_lists(Printer& pr, const League& lg);
+
+// A page ends: the form feed character as a print statement of its own.
+void form_feed(Printer& pr);
+
+}  // namespace fairwick::weekly
