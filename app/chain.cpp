@@ -17,7 +17,7 @@ Step run_step(App& app, Step step) {
 
 namespace {
 
-std::string reason_of(std::exception_ptr failure) {
+std::string reason_of(const std::exception_ptr& failure) {
   try {
     if (failure) std::rethrow_exception(failure);
   } catch (const std::exception& e) {
@@ -29,7 +29,7 @@ std::string reason_of(std::exception_ptr failure) {
 
 }  // namespace
 
-Step recover(App& app, Step running, std::exception_ptr failure) {
+Step recover(App& app, Step running, const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const league::LeagueFileMissing&) {

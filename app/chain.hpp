@@ -15,7 +15,7 @@ Step run_step(App& app, Step step);
 
 // The program-wide error recovery: where to go after `failure` ended the screen `running`.
 // Rethrows what must end the run (the script of a test, a lost terminal).
-Step recover(App& app, Step running, std::exception_ptr failure);
+Step recover(App& app, Step running, const std::exception_ptr& failure);
 
 // Runs the chain from `first` until the program ends; returns the exit status.
 int run(App& app, Step first = Step::start_up);

@@ -158,7 +158,7 @@ std::size_t move(std::string* out, int r0, int c0, int r, int c) {
       out->append(static_cast<std::size_t>(c0 - c), '\b');
       break;
   }
-  return static_cast<std::size_t>(vertical + horizontal);
+  return static_cast<std::size_t>(vertical) + static_cast<std::size_t>(horizontal);
 }
 
 void append_move(std::string& out, int r0, int c0, int r, int c) { move(&out, r0, c0, r, c); }
@@ -326,8 +326,8 @@ void paint_row(Painter& p, Look* shown, const Look* want, const int* fg_after, i
         for (int k = last + 1; k <= cols && next == 0; ++k) {
           if (changed(k)) next = k;
         }
-        std::size_t ech = static_cast<std::size_t>(csi_size(n));
-        std::size_t spaces = static_cast<std::size_t>(n);
+        auto ech = static_cast<std::size_t>(csi_size(n));
+        auto spaces = static_cast<std::size_t>(n);
         if (next > 0) {
           ech += move_size(r, c, r, next);
           spaces += move_size(r, std::min(last + 1, cols), r, next);

@@ -14,8 +14,6 @@ namespace fairwick::weekly {
 
 namespace {
 
-using console::End;
-
 const std::string stars40(40, '*');
 
 constexpr const char* pair_titles[] = {"",

@@ -30,7 +30,7 @@ std::string ask_team_number(App& app) {
   c.tab_to(20);
   c.print_text(std::string(40, '*'));
   for (;;) {
-    const std::string answer = c.input_text("                             ENTER TEAM NO.");
+    std::string answer = c.input_text("                             ENTER TEAM NO.");
     if (answer < "1") continue;
     if (answer[0] < '0' || answer[0] > '9') continue;
     const double v = console::text_value(answer);

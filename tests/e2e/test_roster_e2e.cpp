@@ -1,8 +1,8 @@
 // The roster commands in the real program: a player added, found, given a score and points,
 // his handicap recomputed, the listing, and the league saved.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>

@@ -1,8 +1,8 @@
 // The set-up utilities in the real program: the menu from the main menu, the statistics
 // printout to a spool file, a reset, and the save that keeps it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -2,8 +2,8 @@
 // points updated, the sheet for this week, the roll-over and next week, on the demo league,
 // with the printout going to a file.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
