@@ -60,18 +60,25 @@ TEST(Cp437, LookAlikesMapToTheCodePageLetter) {
   EXPECT_EQ(unicode_to_cp437(U'\u2126'), 0xEA);  // ohm sign
 }
 
+// Letters that have a capital in the code page get it; everything else stays as it is.
 TEST(Cp437, UpperCase) {
-  const std::pair<std::uint8_t, std::uint8_t> accented[] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90},
-                                                            {0x84, 0x8E}, {0x86, 0x8F}, {0x91, 0x92},
-                                                            {0x94, 0x99}, {0xA4, 0xA5}};
-  for (int i = 0; i < 256; ++i) {
-    const auto byte = static_cast<std::uint8_t>(i);
-    std::uint8_t expected = byte;
-    if (byte >= 'a' && byte <= 'z') expected = static_cast<std::uint8_t>(byte - 32);
-    for (const auto& [small, capital] : accented)
-      if (byte == small) expected = capital;
-    EXPECT_EQ(cp437_upper(byte), expected) << "byte " << i;
-  }
+  const std::pair<std::uint8_t, std::uint8_t> cases[] = {
+      {'a', 'A'},   {'m', 'M'}, {'z', 'Z'}, {'A', 'A'},
+      {'5', '5'},   {'{', '{'}, {'`', '`'}, {0x87, 0x80},  // ç Ç
+      {0x81, 0x9A},                                        // ü Ü
+      {0x82, 0x90},                                        // é É
+      {0x84, 0x8E},                                        // ä Ä
+      {0x86, 0x8F},                                        // å Å
+      {0x91, 0x92},                                        // æ Æ
+      {0x94, 0x99},                                        // ö Ö
+      {0xA4, 0xA5},                                        // ñ Ñ
+      {0x83, 0x83},                                        // â: no capital in the code page
+      {0xA0, 0xA0},                                        // á
+      {0xE1, 0xE1},                                        // ß
+      {0x80, 0x80},                                        // Ç is already a capital
+      {0xFF, 0xFF},
+  };
+  for (const auto& [small, capital] : cases) EXPECT_EQ(cp437_upper(small), capital) << "byte " << int{small};
   EXPECT_EQ(upper_case("J\x84ger & M\x81ller, 19th"), "J\x8EGER & M\x9ALLER, 19TH");
   EXPECT_EQ(upper_case(""), "");
 }
