@@ -42,6 +42,7 @@ constexpr int fatal_signals[] = {
 };
 // A stop from outside gives the terminal back first; SIGCONT takes it again.
 constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int background_look_ms = 250;
 
 // Static, so that the signal handlers can restore the terminal.
 volatile std::sig_atomic_t g_taken = 0;    // a Terminal owns the terminal
@@ -118,7 +119,7 @@ void on_stop_signal(int sig) {
   sigset_t before{};
   ::sigprocmask(SIG_UNBLOCK, &only, &before);  // the process stops here until SIGCONT
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
-  set_handler(sig, on_stop_signal, SA_RESTART, nullptr);
+  set_handler(sig, on_stop_signal, 0, nullptr);
   // Also when the stop was refused (an orphaned process group is not stopped).
   if (was_active) resume_terminal();
   errno = saved;
@@ -156,8 +157,9 @@ void handle(int sig, void (*handler)(int), int flags) {
 void install_handlers() {
   for (const int sig : fatal_signals) handle(sig, on_fatal_signal, 0);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, on_fatal_signal, 0);
-  for (const int sig : stop_signals) handle(sig, on_stop_signal, SA_RESTART);
-  handle(SIGCONT, on_continue, SA_RESTART);
+  // Not restarted: a read that a stop cut short goes back to the wait, which sees the repaint.
+  for (const int sig : stop_signals) handle(sig, on_stop_signal, 0);
+  handle(SIGCONT, on_continue, 0);
   handle(SIGWINCH, on_winch, SA_RESTART);
   handle(SIGPIPE, SIG_IGN, 0);  // a closed terminal gives EPIPE, not death
 }
@@ -263,6 +265,12 @@ std::optional<std::string> Terminal::next_key(std::optional<TimePoint> deadline)
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now()).count();
       timeout_ms = static_cast<int>(std::clamp<decltype(left)>(left, 0, 3'600'000));  // a longer wait loops
     }
+    if (!g_active) {
+      // Continued in the background: brought to the foreground by the shell without a SIGCONT,
+      // it takes the terminal back at the next look.
+      resume_terminal();
+      if (!g_active && (timeout_ms < 0 || timeout_ms > background_look_ms)) timeout_ms = background_look_ms;
+    }
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
     const int ready = ::poll(fds, 2, timeout_ms);
     if (ready < 0) {
@@ -311,7 +319,7 @@ void Terminal::read_input() {
       return;
     }
     if (n == 0) throw TerminalLost{};  // end of input: the terminal closed
-    if (errno == EINTR) continue;
+    if (errno == EINTR) return;        // back to the wait, which may have a repaint to do
     if (errno == EAGAIN || errno == EWOULDBLOCK) return;
     throw TerminalLost{};
   }
