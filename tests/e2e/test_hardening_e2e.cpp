@@ -116,5 +116,22 @@ TEST(Hardening, AnOptionWithoutItsValueSaysWhatItNeeds) {
   EXPECT_EQ(s.transcript().find("unknown argument"), std::string::npos);
 }
 
+// Signals that end the program, also those nobody expects: the terminal is put back and the
+// lock goes with the program.
+TEST(Hardening, SignalsThatEndTheProgramRestoreTheTerminalAndFreeTheLeague) {
+  for (const int sig : {SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGXFSZ}) {
+    SCOPED_TRACE(sig);
+    LeagueDir dir;
+    PtySession s(program_args(), dir.path());
+    ASSERT_TRUE(at_title(s)) << s.dump();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "LEAGDAT.fairwick-lock"));
+    kill(s.pid(), sig);
+    EXPECT_EQ(s.wait_exit(), 128 + sig);
+    expect_terminal_restored(s);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "LEAGDAT.fairwick-lock"));
+    EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+  }
+}
+
 }  // namespace
 }  // namespace fairwick::e2e
