@@ -139,7 +139,23 @@ TEST(ErrorRecovery, IncompleteNotice) {
   EXPECT_TRUE(t.run_program());
   EXPECT_EQ(t.row(10), "                 THE FILE LEAGDAT COULD NOT BE READ TO ITS END");
   EXPECT_EQ(t.row(12), "                0 PLAYERS WERE READ COMPLETELY AND ARE IN MEMORY.");
+  EXPECT_EQ(t.row(14), "                WILL BE KEPT AS LEAGDAT.BAK.");
   EXPECT_EQ(t.row(16), "                                  PRESS ANY KEY");
+
+  // An existing backup is never overwritten: the notice names the one the save will use.
+  TestApp again;
+  again.files.files[league::league_file_name] = std::string(small_league_file).substr(0, 150);
+  again.files.files[league::backup_file_name] = "EARLIER";
+  again.keys.add("9");  // past the title
+  again.keys.hold();
+  again.keys.type(" xS");
+  EXPECT_TRUE(again.run_program());
+  EXPECT_EQ(again.files.files[league::backup_file_name], "EARLIER");
+  EXPECT_EQ(again.files.files["LEAGDAT.BAK.2"], std::string(small_league_file).substr(0, 150));
+  TestApp shown;
+  shown.files.files = {{league::league_file_name, "1,"}, {league::backup_file_name, "EARLIER"}};
+  EXPECT_TRUE(shown.run_program());
+  EXPECT_EQ(shown.row(14), "                WILL BE KEPT AS LEAGDAT.BAK.2.");
 }
 
 TEST(ErrorRecovery, MissingFileEndsAfterEightSeconds) {
