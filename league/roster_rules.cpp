@@ -43,7 +43,25 @@ void delete_player(League& league, int p) {
   r.week_points[p] = r.week_points[last];
   r.player_count = static_cast<float>(last - 1);
 
+  // The deleted player leaves the week's lists and the entries after him close up, since a 0
+  // would end a list there; a substitute pair goes as a whole.
   auto& w = league.weekly;
+  const auto names_deleted = [p](float slot) { return whole(slot) == p; };
+  int kept = 0;
+  for (int s = 1; s <= weekly_slots; ++s) {
+    if (names_deleted(w.sub_player[s]) || names_deleted(w.sub_for[s])) continue;
+    ++kept;
+    w.sub_player[kept] = w.sub_player[s];
+    w.sub_for[kept] = w.sub_for[s];
+  }
+  for (int s = kept + 1; s <= weekly_slots; ++s) w.sub_player[s] = w.sub_for[s] = 0;
+  for (auto* list : {&w.did_not_play, &w.no_sub_available, &w.low_gross, &w.low_net}) {
+    kept = 0;
+    for (int s = 1; s <= weekly_slots; ++s) {
+      if (!names_deleted((*list)[s])) (*list)[++kept] = (*list)[s];
+    }
+    for (int s = kept + 1; s <= weekly_slots; ++s) (*list)[s] = 0;
+  }
   for (auto* list :
        {&w.sub_player, &w.sub_for, &w.did_not_play, &w.no_sub_available, &w.low_gross, &w.low_net}) {
     for (float& slot : *list) slot = renumbered(slot, p, last);

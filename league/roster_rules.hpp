@@ -27,7 +27,8 @@ std::string added_points(const std::string& total, float week);
 float renumbered(float player, int deleted, int last);
 
 // Removes player p: the last player moves into slot p with his week points, the count shrinks,
-// and the week's entries are renumbered. Nothing happens for a p outside the roster.
+// p leaves the week's lists (they close up; a substitute pair goes whole) and the last
+// player's entries take his new number. Nothing happens for a p outside the roster.
 void delete_player(League& league, int p);
 
 // The first player, in roster order, whose name begins with `query` upper-cased (the whole

@@ -24,7 +24,7 @@ Step add_players(App& app) {
   c.tab_to(20);
   c.print_text(std::string(40, '*'));
   for (;;) {
-    if (lg.roster.player_count >= league::max_players) {
+    if (lg.players() >= league::max_players) {
       c.print_text("      SORRY, THE FILE IS FULL");
       c.print_text("   TYPE M TO RETURN TO MAIN MENU");
       c.wait_key();

@@ -51,10 +51,11 @@ void ask_settings(App& app) {
   s.sub_coordinator = upper_input(c, " ENTER SUBSTITUTE COORDINATOR AND PHONE NO.");
   s.handicapper = upper_input(c, " ENTER HANDICAPER AND PHONE NO.");
 
-  // The count names the last player to be entered, so it must be one the roster can hold.
-  c.print_text("   HOW MANY PLAYERS ARE TO BE LISTED ?");
+  // The count names the last player to be entered, so it must be one the roster can hold;
+  // any other answer asks the question again.
   float count = 0;
   do {
+    c.print_text("   HOW MANY PLAYERS ARE TO BE LISTED ?");
     count = c.input_number("");
   } while (count < 1 || count > league::max_players || count != static_cast<float>(league::whole(count)));
   app.league.roster.player_count = count;

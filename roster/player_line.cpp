@@ -26,7 +26,8 @@ void show_player_line(console::Console& c, const league::League& league, int p) 
   c.tab_to(56);
   c.print_text(r.total_points[p], End::stay);
   c.tab_to(67);
-  c.print_double(league::playing_handicap(r.handicap[p]));
+  // Held as a single-precision number before it is shown, like every stored value.
+  c.print_number(console::to_single(league::playing_handicap(r.handicap[p])));
 }
 
 }  // namespace fairwick::roster

@@ -5,6 +5,7 @@
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
+#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "setup/setup.hpp"
 
@@ -52,7 +53,8 @@ Step statistics_printout(App& app) {
     pr.print_text(",POINTS-", console::End::stay);
     pr.print_text(roster.total_points[p], console::End::stay);
     pr.print_text(",HDCP-", console::End::stay);
-    pr.print_number(static_cast<float>(league::playing_handicap(roster.handicap[p])));
+    // A handicap text from the file may hold any value; it is printed as the nearest single.
+    pr.print_number(console::to_single(league::playing_handicap(roster.handicap[p])));
   }
   return Step::setup_utilities;
 }

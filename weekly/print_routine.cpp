@@ -176,6 +176,7 @@ Step roll_over(App& app) {
   auto& lg = app.league;
   c.clear_screen();
   c.banner(12, 14, " PLEASE WAIT WHILE PLAYER HANDICAPS ARE RECOMPUTED ");
+  c.refresh();  // nothing waits for a key here: the message and each team show while we work
   for (int p = 1; p <= lg.players(); ++p) {
     app.session.current_player = static_cast<float>(p);
     league::update_handicap(lg, p);
@@ -184,6 +185,7 @@ Step roll_over(App& app) {
   for (int t = 1; t <= teams; ++t) {
     app.session.menu_key = std::to_string(t);
     list_team(app);
+    c.refresh();
   }
   c.clear_screen();
   return Step::pair_entry;

@@ -40,17 +40,29 @@ TEST(RosterRules, DeletingMovesTheLastPlayerWithHisWeekAndRenumbersTheEntries) {
   lg.roster.player_count = 10;
   lg.roster.week_points[3] = 7;
   lg.roster.week_points[10] = 2;
-  lg.weekly.sub_player[1] = 10;
-  lg.weekly.sub_for[1] = 3;
-  lg.weekly.low_net[2] = 5;
+  auto& w = lg.weekly;
+  w.sub_player[1] = 10;
+  w.sub_for[1] = 4;
+  w.sub_player[2] = 8;
+  w.sub_for[2] = 3;  // the deleted player's pair goes whole
+  w.sub_player[3] = 9;
+  w.sub_for[3] = 6;
+  w.low_net = {0, 3, 5, 10, 0};
   const std::string name10 = lg.roster.player_name[10];
   delete_player(lg, 3);
   EXPECT_EQ(lg.players(), 9);
   EXPECT_EQ(lg.roster.player_name[3], name10);
   EXPECT_EQ(lg.roster.week_points[3], 2);
-  EXPECT_EQ(lg.weekly.sub_player[1], 3);
-  EXPECT_EQ(lg.weekly.sub_for[1], 0);
-  EXPECT_EQ(lg.weekly.low_net[2], 5);
+  EXPECT_EQ(w.sub_player[1], 3);
+  EXPECT_EQ(w.sub_for[1], 4);
+  EXPECT_EQ(w.sub_player[2], 9);
+  EXPECT_EQ(w.sub_for[2], 6);
+  EXPECT_EQ(w.sub_player[3], 0);
+  EXPECT_EQ(w.sub_for[3], 0);
+  // The entries after him close up instead of ending the list at a 0.
+  EXPECT_EQ(w.low_net[1], 5);
+  EXPECT_EQ(w.low_net[2], 3);
+  EXPECT_EQ(w.low_net[3], 0);
 
   delete_player(lg, 9);  // the last player only shortens the roster
   EXPECT_EQ(lg.players(), 8);

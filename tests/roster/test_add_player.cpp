@@ -111,6 +111,15 @@ TEST_F(AddPlayerTest, AFullRoster) {
   EXPECT_EQ(add_players(full.app), Step::main_menu);
   EXPECT_EQ(full.league.roster.player_count, 100);
   EXPECT_EQ(full.row(3), "      SORRY, THE FILE IS FULL");
+
+  // A count that only rounds to 100 is full too: no player goes past slot 100.
+  TestApp nearly;
+  nearly.league = fairwick::testing::full_league();
+  nearly.league.roster.player_count = 99.6f;
+  nearly.app.session.menu_choice = 4;
+  nearly.keys.add("m");
+  EXPECT_EQ(add_players(nearly.app), Step::main_menu);
+  EXPECT_EQ(nearly.row(3), "      SORRY, THE FILE IS FULL");
 }
 
 TEST_F(AddPlayerTest, FromTheTeamListingOnePlayerThenTheReview) {

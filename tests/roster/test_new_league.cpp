@@ -103,6 +103,16 @@ TEST_F(NewLeagueTest, RefusalRowsOfTheSettings) {
   EXPECT_EQ(t.row(10), " ENTER LEAGUE PRESIDENT AND PHONE NO.?");
 }
 
+TEST_F(NewLeagueTest, ThePlayerCountQuestionIsAskedAgain) {
+  t.keys.add("y");
+  t.keys.type("a\rb\r4\r2\r18\r72\r20\rp\rs\rh\r0\r2.5\r");
+  EXPECT_TRUE(t.run_from(Step::new_league));
+  const char* const rows[] = {"   HOW MANY PLAYERS ARE TO BE LISTED ?", "? 0",
+                              "   HOW MANY PLAYERS ARE TO BE LISTED ?", "? 2.5",
+                              "   HOW MANY PLAYERS ARE TO BE LISTED ?", "?"};
+  for (int r = 11; r <= 16; ++r) EXPECT_EQ(t.row(r), rows[r - 11]) << "row " << r;
+}
+
 TEST_F(NewLeagueTest, ARecordNeedsTheFourNewestScores) {
   t.app.session.current_player = 1;
   t.keys.type("\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r");  // 1 to 16 left empty

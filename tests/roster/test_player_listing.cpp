@@ -78,6 +78,13 @@ TEST(PlayerLine, ColumnsAndHandicaps) {
   EXPECT_EQ(t.row(5), "                              123456");
   EXPECT_EQ(t.row(6), "                                   2    3    4         0          -1");
   EXPECT_EQ(lg.roster.handicap[1], "12.7") << "the display changes nothing";
+
+  // The shown value is a single-precision number: seven significant digits.
+  TestApp big;
+  big.league = testing::empty_league();
+  testing::add_player(big.league, "BIG", {"81"}, "12345678.9");
+  show_player_line(big.console, big.league, 1);
+  EXPECT_EQ(big.row(1), "    1        BIG              0    0    0    81        0           1.234568E+07");
 }
 
 TEST(PlayerListing, ASmallRosterAndTheChoiceLines) {

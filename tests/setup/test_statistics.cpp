@@ -70,6 +70,22 @@ TEST_F(StatisticsTest, NothingForAnEmptyRoster) {
   EXPECT_EQ(empty.port.bytes, "");
 }
 
+TEST_F(StatisticsTest, ScoresFillingTheLineAndAHugeHandicap) {
+  TestApp m;
+  add_player(m.league, "FULL LINE", "0", "10.5");
+  for (int k = 1; k <= league::score_slots; ++k) m.league.roster.score[1][k] = std::to_string(99 + k);
+  add_player(m.league, "HUGE", "0", "1E+300");
+  EXPECT_EQ(statistics_printout(m.app), Step::setup_utilities);
+  EXPECT_EQ(m.port.bytes,
+            "\r\n"
+            " 1  FULL LINE\r\n"
+            "100 101 102 103 104 105 106 107 108 109 110 111 112 113 114 115 116 117 118 119 \r\n"
+            ",POINTS-0,HDCP- 10 \r\n"  // the scores end in column 80: one line end, no empty line
+            "\r\n"
+            " 2  HUGE\r\n" +
+                scores_61_to_80 + ",POINTS-0,HDCP-\r\n 3.402823E+38 \r\n");
+}
+
 TEST_F(StatisticsTest, NotReadyIsRetriedByThePrinter) {
   t.port.not_ready_sends = 3;
   EXPECT_EQ(statistics_printout(t.app), Step::setup_utilities);

@@ -2,6 +2,7 @@
 // 10-team league, and a printer that fails during a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,92 @@ TEST(SheetGolden, ATenthSubstituteAndANineHoleLeague) {
                 "\r\n  10   ALLEN SUE    84 85 86 87  6   5   9    IRWIN SUB    89 90 91 92  11  2\r\n"),
             std::string::npos)
       << t.port.bytes;
+}
+
+// Five substitutes and seven regular players: each list ends with one player alone on the left.
+TEST(SheetGolden, AnOddNumberOfPlayersLeavesTheLastOneAloneOnTheLeft) {
+  TestApp t;
+  t.league = fairwick::testing::week_league();
+  auto& r = t.league.roster;
+  r.team_no[1] = "S";
+  r.team_no[2] = "s";
+  r.team_no[3] = "S";
+  for (int p : {11, 12}) {
+    r.player_name[p] = p == 11 ? "KING ED" : "LANE SID";
+    r.team_no[p] = "5";
+    r.handicap[p] = "4";
+    r.total_points[p] = "3";
+    for (int k = 1; k <= league::score_slots; ++k) r.score[p][k] = "80";
+  }
+  r.player_count = 12;
+  print_player_lists(t.printer, t.league);
+  const std::string& b = t.port.bytes;
+  const std::string heading =
+      "  NO.    NAME         SCORES   HDCP PTS  NO.    NAME         SCORES   HDCP PTS\r\n";
+  const auto subs = b.find(heading) + heading.size();
+  const auto regulars_title = b.find("                                 *******************\r\n");
+  // ADAMS and ALLEN, BAKER and CLARK, then IRWIN alone.
+  const std::string sub_lines = b.substr(subs, regulars_title - subs);
+  EXPECT_EQ(std::count(sub_lines.begin(), sub_lines.end(), '\n'), 3) << sub_lines;
+  EXPECT_EQ(sub_lines.substr(sub_lines.rfind("\r\n", sub_lines.size() - 3) + 2),
+            "  9    IRWIN SUB    90  91  92   11  2\r\n");
+  // DAVIS and EVANS, FOX and GRANT, HILL and KING, then LANE alone.
+  const auto regulars = b.find(heading, subs) + heading.size();
+  EXPECT_EQ(b.substr(regulars),
+            crlf({"  4    DAVIS BOB    86  87  88   7   12  5    EVANS KEN    89  90  91   10  4",
+                  "  6    FOX AL       82  83  84   3   9   7    GRANT LEE    95  96  97   15  1",
+                  "  8    HILL MAX     88  89  90   9   6   11   KING ED      80  80  80   4   3",
+                  "  12   LANE SID     80  80  80   4   3", "\f"}));
+}
+
+// The name of this week's row ends before the points: 18 characters on the left and 17 on the
+// right still fit; one more pushes the rest of the row onto a line of its own.
+TEST(SheetGolden, ALongNamePushesTheRestOfTheRowOn) {
+  TestApp t;
+  t.league = fairwick::testing::week_league();
+  t.league.settings.team_size_value = 1;
+  auto& sheet = t.app.session.sheet;
+  sheet.pair_first_lineup[1] = 1;
+  sheet.pair_second_lineup[1] = 3;
+  const struct {
+    const char* left;
+    const char* right;
+    std::string rows;
+  } cases[] = {
+      {"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQ",
+       "    8   ABCDEFGHIJKLMNOPQR 2      89        -1   ABCDEFGHIJKLMNOPQ 0      79\r\n"},
+      {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQR",
+       "    8   ABCDEFGHIJKLMNOPQRS\r\n" + std::string(26, ' ') +
+           " 2      89        -1   ABCDEFGHIJKLMNOPQR\r\n" + std::string(66, ' ') + " 0      79\r\n"},
+  };
+  for (const auto& c : cases) {
+    t.port.bytes.clear();
+    t.league.roster.player_name[1] = c.left;
+    t.league.roster.player_name[3] = c.right;
+    print_pair_block(t.printer, t.league, sheet);
+    const std::string& b = t.port.bytes;
+    const auto rows = b.find("-----\r\n", b.find("  ----    ----")) + 7;
+    EXPECT_EQ(b.substr(rows, b.find("          TOTAL") - rows), c.rows) << c.left;
+  }
+}
+
+// A team size above ten read from the file: the sheet shows the ten places of a line-up.
+TEST(SheetGolden, ATeamSizeAboveTenPrintsTenRows) {
+  TestApp t;
+  t.league = fairwick::testing::full_league();
+  t.league.settings.team_size = "14";
+  t.league.settings.team_size_value = 14;
+  auto& sheet = t.app.session.sheet;
+  for (int r = 1; r <= app::lineup_slots; ++r) sheet.pair_first_lineup[r] = static_cast<float>(r);
+  sheet.pair_first_team = 1;
+  sheet.pair_second_team = 2;
+  for (const float pass : {0.f, 2.f}) {
+    t.port.bytes.clear();
+    sheet.sheet_pass = pass;
+    print_pair_block(t.printer, t.league, sheet);
+    EXPECT_EQ(std::count(t.port.bytes.begin(), t.port.bytes.end(), '\n'), 5 + 10 + 2) << pass;
+    EXPECT_NE(t.port.bytes.find("PLAYER 10"), std::string::npos);
+  }
 }
 
 // A port that refuses a run of sends, either as a printer that is not ready or as a fault.

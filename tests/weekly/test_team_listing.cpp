@@ -152,5 +152,62 @@ TEST_F(TeamListingTest, ALargeTeamSizeStaysInsideTheLineup) {
   EXPECT_EQ(t.app.session.sheet.team_lineup[1][10], 2);
 }
 
+// Through the chain: the short team's add flow takes one player, the review follows, then the
+// main menu; the team is whole when listed again.
+TEST_F(TeamListingTest, AShortTeamIsCompletedThroughTheAddFlow) {
+  t.league.roster.team_no[2] = "S";
+  t.keys.type("1\r\rnew one\r");
+  for (int k = 1; k <= 16; ++k) t.keys.type("0\r");
+  t.keys.type("90\r91\r92\r93\r1\r");
+  t.keys.type("2\r");  // the review's answer
+  EXPECT_TRUE(t.run_from(Step::team_listing));
+  EXPECT_EQ(t.row(23), "                              ENTER YOUR CHOICE");
+  EXPECT_EQ(t.league.players(), 11);
+  EXPECT_EQ(t.league.roster.player_name[11], "NEW ONE");
+  EXPECT_EQ(t.league.roster.team_no[11], "1");
+  t.keys.type("7");
+  t.keys.type("1\r");
+  EXPECT_TRUE(t.run_from(Step::main_menu));
+  EXPECT_EQ(t.row(6).substr(29, 9), "BAKER TOM");
+  EXPECT_EQ(t.row(7).substr(29, 7), "NEW ONE");
+  EXPECT_EQ(t.row(7).substr(55), "93");
+  EXPECT_EQ(t.app.session.sheet.team_lineup[1][2], 11);
+}
+
+// Main menu "7" in the middle of a roll-over still shows the totals and the choices.
+TEST_F(TeamListingTest, TheMenuListingNeverJoinsARollOver) {
+  t.app.session.sheet.sheet_pass = 2;
+  t.keys.type("1\r");
+  EXPECT_TRUE(t.run_from(Step::team_listing));
+  EXPECT_EQ(t.row(9), "                            TOTAL PTS. THIS WEEK-  3.5");
+  EXPECT_EQ(t.row(23), "                             ENTER FOR MAIN MENU");
+  t.keys.add("x");
+  EXPECT_TRUE(t.run_from(Step::team_listing));
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, 2);
+}
+
+// A deleted player leaves the line-ups; the last player keeps his place under his new number.
+TEST_F(TeamListingTest, LineupsFollowADeletionThroughTheSearch) {
+  t.league.roster.team_no[8] = "S";
+  t.league.roster.team_no[10] = "4";  // ALLEN SUE, the last player, now leads team 4
+  t.keys.type("1\r");
+  t.keys.add("v");
+  t.keys.type("4\r");
+  t.keys.add("\r");
+  t.keys.type("2adams\rdx");  // main menu "2", the search, "D", any key
+  EXPECT_TRUE(t.run_from(Step::team_listing));
+  EXPECT_EQ(t.league.players(), 9);
+  const auto& lineup = t.app.session.sheet.team_lineup;
+  EXPECT_EQ(lineup[1][1], 1);
+  EXPECT_EQ(lineup[1][2], 0);
+  EXPECT_EQ(lineup[4][1], 2);
+  EXPECT_EQ(lineup[4][2], 7);
+  t.keys.type("7");
+  t.keys.type("4\r");
+  EXPECT_TRUE(t.run_from(Step::main_menu));
+  EXPECT_EQ(t.row(6).substr(29, 9), "ALLEN SUE");
+  EXPECT_EQ(t.app.session.sheet.team_lineup[4][1], 2);
+}
+
 }  // namespace
 }  // namespace fairwick::weekly
