@@ -273,8 +273,8 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   std::string keep;    // the old file's second name, once made
   std::string backup;  // the backup made by this save
   const auto fail = [&](const std::string& what, int err) {
-    ::close(closer.release());
-    ::unlink(temp.c_str());
+    if (const int still_open = closer.release(); still_open >= 0) ::close(still_open);
+    if (!temp.empty()) ::unlink(temp.c_str());
     forget(temp_slot);
     if (!keep.empty()) ::unlink(keep.c_str());
     forget(keep_slot);
