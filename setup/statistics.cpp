@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/notices.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/numbers.hpp"
@@ -15,26 +16,6 @@ namespace {
 
 constexpr std::size_t reason_width = 60;
 constexpr std::size_t reason_lines = 4;
-
-// The reason in lines of at most `reason_width`, broken at blanks where it can be.
-std::vector<std::string> wrapped(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < text.size() && lines.size() < reason_lines) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i >= text.size()) break;
-    std::size_t end = i + reason_width;
-    if (end >= text.size()) {
-      end = text.size();
-    } else {
-      const std::size_t blank = text.rfind(' ', end);
-      if (blank != std::string::npos && blank > i) end = blank;
-    }
-    lines.push_back(text.substr(i, end - i));
-    i = end;
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -64,7 +45,10 @@ Step statistics_stopped(App& app) {
   c.clear_screen();
   c.banner(8, 25, " THE PRINTOUT HAS BEEN STOPPED ");
   int row = 11;
-  for (const std::string& line : wrapped(console::upper_case(app.session.failure_reason))) {
+  std::vector<std::string> lines =
+      app::wrapped(console::upper_case(app.session.failure_reason), reason_width);
+  if (lines.size() > reason_lines) lines.resize(reason_lines);
+  for (const std::string& line : lines) {
     c.locate(row++, 11);
     c.print_text(line);
   }
