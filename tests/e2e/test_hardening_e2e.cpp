@@ -1,5 +1,6 @@
 // The real program against what a hostile user or machine does: a league file that is no file,
 // a second FAIRWICK on the same league, and kill -9 in the middle of saves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +132,35 @@ TEST(Hardening, SignalsThatEndTheProgramRestoreTheTerminalAndFreeTheLeague) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "LEAGDAT.fairwick-lock"));
     EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
   }
+}
+
+// A printer that stops taking bytes: a pipe whose reader reads nothing more. The write gives up
+// after the retry interval, the not-ready message shows, and Esc gives up the printout.
+TEST(Hardening, APrinterThatTakesNothingShowsTheMessageAndEscGivesUp) {
+  LeagueDir dir;
+  const auto printer = dir.path() / "lp";
+  ASSERT_EQ(mkfifo(printer.c_str(), 0600), 0);
+  const int reader = open(printer.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int filler = open(printer.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, 'x');
+  while (write(filler, block.data(), block.size()) > 0) {
+  }
+  PtySession s({FAIRWICK_BINARY, "--printer", printer.string()}, dir.path());
+  ASSERT_TRUE(at_title(s)) << s.dump();
+  s.send("9");
+  ASSERT_TRUE(s.wait_for_text(23, 30, " ENTER YOUR CHOICE ")) << s.dump();
+  s.send("s");
+  ASSERT_TRUE(s.wait_for_text(2, 30, " SET-UP UTILITIES ")) << s.dump();
+  s.send("p");  // the statistics printout
+  ASSERT_TRUE(s.wait_for_text(12, 26, " PLEASE TURN ON THE PRINTER ")) << s.dump();
+  s.send("\x1b");
+  ASSERT_TRUE(s.wait_for_text(8, 25, " THE PRINTOUT HAS BEEN STOPPED ")) << s.dump();
+  s.send("\x1b");
+  ASSERT_TRUE(s.wait_for_text(2, 30, " SET-UP UTILITIES ")) << s.dump();
+  close(filler);
+  close(reader);
 }
 
 }  // namespace
