@@ -283,9 +283,13 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   };
 
   struct stat old_info {};
-  const bool had_old = ::stat(target.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode);
+  const bool old_regular = ::stat(target.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode);
+  // A link that leads nowhere readable (a loop) is kept as it is, like a file.
+  struct stat link_info {};
+  const bool had_old =
+      old_regular || (::lstat(target.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode));
   mode_t mode = 0644;
-  if (had_old) {
+  if (old_regular) {
     mode = old_info.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

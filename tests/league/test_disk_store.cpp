@@ -149,6 +149,20 @@ TEST(DiskStore, TheOldFileIsKeptUnderTheNextFreeBackupName) {
             (std::set<std::string>{"LEAGDAT", "LEAGDAT.BAK", "LEAGDAT.BAK.2", "LEAGDAT.BAK.3"}));
 }
 
+// A name that cannot be read at all (a link that leads round in a circle) is kept as it is.
+TEST(DiskStore, ALinkThatCannotBeFollowedIsKeptAsItIs) {
+  TempDir dir;
+  fs::create_symlink("LEAGDAT", dir.path / "LEAGDAT");
+  DiskStore store(dir.path.string());
+  League lg;
+  ASSERT_FALSE(load_league(lg, store).complete);
+  save_league(lg, store, true);
+  EXPECT_TRUE(fs::is_symlink(dir.path / "LEAGDAT.BAK"));
+  EXPECT_EQ(fs::read_symlink(dir.path / "LEAGDAT.BAK"), "LEAGDAT");
+  EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), format_league(lg));
+  EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"LEAGDAT", "LEAGDAT.BAK"}));
+}
+
 // A child process that holds the lock on dir/LEAGDAT until it is killed; -1 if it could not.
 pid_t lock_in_child(const fs::path& dir) {
   int ready[2];
