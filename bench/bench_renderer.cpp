@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/chain.hpp"
+#include "app/wiring.hpp"
 #include "console/renderer.hpp"
 #include "console/terminal.hpp"
 
@@ -28,17 +29,14 @@ struct NoKeys : console::KeySource {
 
 console::Screen drawn(app::Step step) {
   NoKeys keys;
-  console::Console c(keys, nullptr);
   console::MemoryPort port;
-  console::Printer printer(port, [] {});
-  league::League league;
   league::MemoryStore files;
-  app::App a{c, printer, league, files};
+  app::Wiring w(keys, nullptr, port, files);
   try {
-    app::run_step(a, step);
+    app::run_step(w.app, step);
   } catch (const console::ScriptEnded&) {
   }
-  return c.screen();
+  return w.console.screen();
 }
 
 // A terminal of 25 x 80 on a pseudo-terminal; counts what arrives at its other end.
