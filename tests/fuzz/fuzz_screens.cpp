@@ -1,0 +1,249 @@
+// libFuzzer target: any key script on any league file runs the real chain of screens from the
+// main menu without a fault, without endless work between two waits for a key, and leaves a
+// league that saves and reads back whole.
+//
+// The input is a league file, the separator "\xffKEYS", then the key script; without the
+// separator the whole input is the script on a small league. Script bytes:
+//   0x20-0x7e and the other bytes below 0x80   the key of that byte (0x0d Enter, 0x1b Esc, 0x08 Backspace)
+//   0x00 c    the special key with scan code c
+//   0x80      Enter
+//   0x81      a moment without a key: the next timed wait runs out (a wait without a deadline skips it)
+//   0x82-0x84 the printer refuses the next 1 to 3 statements as not ready
+//   0x85      the printer fails at its next statement
+//   0x86      saves fail from here on / work again
+//   0x87      "Y"
+//   0x88-0x8f the typed lines "END", "13", "20", "72", "36", "12", "1", "S"
+//   0x90-0xf3 the first three letters of player 1 to 100's name, and Enter
+//   0xf4-0xff the key of that byte
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/chain.hpp"
+#include "app/wiring.hpp"
+#include "console/numbers.hpp"
+#include "league/league_file.hpp"
+#include "support/fixtures.hpp"
+
+namespace {
+
+using namespace fairwick;
+
+[[noreturn]] void fault(const char* what) {
+  std::fprintf(stderr, "fuzz_screens: %s\n", what);
+  std::fflush(stderr);
+  __builtin_trap();
+}
+
+// Work allowed between two waits for a key. The statistics printout of a full roster prints
+// about 300 statements at once and the sheet's closing lists some 150; a screen moves on to
+// the next a handful of times.
+constexpr long statements_per_wait = 2000;
+constexpr long steps_per_wait = 64;
+
+struct Budget {
+  long waits = 0;
+  long max_waits = 0;
+  long steps = 0;
+  long statements = 0;
+
+  void waited() {
+    if (++waits > max_waits) fault("more waits for a key than the script can account for");
+    steps = 0;
+    statements = 0;
+  }
+  void step() {
+    if (++steps > steps_per_wait) fault("the chain runs screen after screen without waiting for a key");
+  }
+  void statement() {
+    if (++statements > statements_per_wait)
+      fault("the printer is sent statement after statement without a key");
+  }
+};
+
+struct Event {
+  enum class Kind { key, gap, not_ready, printer_fault, toggle_save_failure } kind = Kind::key;
+  std::string key;
+  int count = 0;
+};
+
+class CountingPort : public console::MemoryPort {
+ public:
+  explicit CountingPort(Budget& budget) : budget_(budget) {}
+  void send(std::string_view sent) override {
+    budget_.statement();
+    console::MemoryPort::send(sent);
+    bytes.clear();  // what was printed is not needed; a long run must not pile it up
+  }
+
+ private:
+  Budget& budget_;
+};
+
+// Keys on a virtual clock, with the script's printer and store actions done as it reaches them.
+class FuzzKeys : public console::KeySource {
+ public:
+  FuzzKeys(std::deque<Event> events, Budget& budget, console::MemoryPort& port, league::MemoryStore& store)
+      : events_(std::move(events)), budget_(budget), port_(port), store_(store) {}
+
+  std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override {
+    const bool waits = !deadline || *deadline > now_;
+    if (waits) budget_.waited();
+    for (;;) {
+      if (events_.empty()) {
+        if (!deadline) throw console::ScriptEnded{};
+        if (*deadline > now_) now_ = *deadline;
+        return std::nullopt;
+      }
+      Event& e = events_.front();
+      switch (e.kind) {
+        case Event::Kind::key: {
+          std::string k = std::move(e.key);
+          events_.pop_front();
+          return k;
+        }
+        case Event::Kind::gap:
+          if (!deadline) break;
+          if (*deadline <= now_) return std::nullopt;  // a poll: the moment is still to come
+          events_.pop_front();
+          now_ = *deadline;
+          return std::nullopt;
+        case Event::Kind::not_ready:
+          port_.not_ready_sends = e.count;
+          break;
+        case Event::Kind::printer_fault:
+          port_.failing_sends = 1;
+          break;
+        case Event::Kind::toggle_save_failure:
+          store_.fail_replace = !store_.fail_replace;
+          break;
+      }
+      events_.pop_front();
+    }
+  }
+  console::TimePoint now() override { return now_; }
+
+ private:
+  std::deque<Event> events_;
+  Budget& budget_;
+  console::MemoryPort& port_;
+  league::MemoryStore& store_;
+  console::TimePoint now_{};
+};
+
+std::deque<Event> script_events(std::string_view script, const league::League& lg) {
+  static const char* const lines[] = {"END", "13", "20", "72", "36", "12", "1", "S"};
+  std::deque<Event> events;
+  const auto key = [&events](std::string k) { events.push_back({Event::Kind::key, std::move(k), 0}); };
+  const auto type = [&key](std::string_view text) {
+    for (char ch : text) key(std::string(1, ch));
+    key("\r");
+  };
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(script[i]);
+    if (b == 0) {
+      if (++i < script.size()) key(std::string(1, '\0') + script[i]);
+    } else if (b < 0x80 || b >= 0xf4) {
+      key(std::string(1, static_cast<char>(b)));
+    } else if (b == 0x80) {
+      key("\r");
+    } else if (b == 0x81) {
+      events.push_back({Event::Kind::gap, {}, 0});
+    } else if (b <= 0x84) {
+      events.push_back({Event::Kind::not_ready, {}, b - 0x81});
+    } else if (b == 0x85) {
+      events.push_back({Event::Kind::printer_fault, {}, 0});
+    } else if (b == 0x86) {
+      events.push_back({Event::Kind::toggle_save_failure, {}, 0});
+    } else if (b == 0x87) {
+      key("Y");
+    } else if (b < 0x90) {
+      type(lines[b - 0x88]);
+    } else {
+      const int p = b - 0x90 + 1;
+      type(std::string_view(lg.roster.player_name[p]).substr(0, 3));
+    }
+  }
+  return events;
+}
+
+bool whole_in(float value, int lo, int hi) {
+  return value == std::floor(value) && value >= static_cast<float>(lo) && value <= static_cast<float>(hi);
+}
+
+// What must hold however the run went.
+void check_after(const app::App& a, const console::Screen& screen) {
+  const league::League& lg = a.league;
+  if (!whole_in(lg.roster.player_count, 0, league::max_players)) fault("the player count left 0 to 100");
+  const float current = a.session.current_player;
+  if (!(current >= 0 && current <= static_cast<float>(league::max_players)))
+    fault("the current player names no roster slot");
+  if (screen.row() < 1 || screen.row() > console::screen_rows || screen.col() < 1 ||
+      screen.col() > console::screen_cols + 1)
+    fault("the cursor left the screen");
+  for (const auto& lineup : a.session.sheet.team_lineup) {
+    for (float p : lineup) {
+      if (!whole_in(p, 0, league::max_players)) fault("a line-up names no roster slot");
+    }
+  }
+  league::League again;
+  const league::LoadReport report = league::parse_league(league::format_league(lg), again);
+  if (!report.complete || again.players() != lg.players()) fault("the league does not read back whole");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  static const std::string separator = "\xffKEYS";
+  std::string file = testing::small_league_file;
+  std::string_view script = input;
+  if (const std::size_t at = input.find(separator); at != std::string_view::npos) {
+    file = std::string(input.substr(0, at));
+    script = input.substr(at + separator.size());
+  }
+  if (script.size() > 4096) return -1;  // longer scripts only slow the search down
+
+  Budget budget;
+  CountingPort port(budget);
+  league::MemoryStore files;
+  files.files[league::league_file_name] = file;
+
+  // Parse first: the script's name keys type the names of this league.
+  league::League parsed;
+  const league::LoadReport report = league::parse_league(file, parsed);
+  std::deque<Event> events = script_events(script, parsed);
+  // Each key ends at most one wait; a timed wait without a key (a pause, a printer retry) runs
+  // out only on a moment of the script, a refused statement or a page of the listing.
+  budget.max_waits = 4 * static_cast<long>(events.size()) + 1000;
+
+  FuzzKeys keys(std::move(events), budget, port, files);
+  app::Wiring wired(keys, nullptr, port, files);
+  app::App& a = wired.app;
+  a.league = std::move(parsed);
+  a.league.settings.team_size_value = console::to_single(console::text_value(a.league.settings.team_size));
+  a.backup_before_save = !report.complete;
+
+  // The chain as app::run drives it, counting the screens run between two waits.
+  app::Step step = app::Step::main_menu;
+  try {
+    while (step != app::Step::quit) {
+      budget.step();
+      try {
+        step = app::run_step(a, step);
+      } catch (const app::Leave& leave) {
+        step = leave.next;
+      } catch (...) {
+        step = app::recover(a, step, std::current_exception());
+      }
+    }
+  } catch (const console::ScriptEnded&) {
+  }
+  check_after(a, wired.console.screen());
+  return 0;
+}
