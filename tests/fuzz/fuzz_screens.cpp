@@ -34,8 +34,13 @@ namespace {
 
 using namespace fairwick;
 
+// The screens run last, shown with a fault.
+std::deque<int> recent_steps;
+
 [[noreturn]] void fault(const char* what) {
-  std::fprintf(stderr, "fuzz_screens: %s\n", what);
+  std::fprintf(stderr, "fuzz_screens: %s\nthe last steps:", what);
+  for (int s : recent_steps) std::fprintf(stderr, " %d", s);
+  std::fprintf(stderr, "\n");
   std::fflush(stderr);
   __builtin_trap();
 }
@@ -47,13 +52,21 @@ constexpr long statements_per_wait = 2000;
 constexpr long steps_per_wait = 64;
 
 struct Budget {
-  long waits = 0;
-  long max_waits = 0;
+  long reads = 0;
+  long max_reads = 0;
+  long shows = 0;
+  long max_shows = 0;
   long steps = 0;
   long statements = 0;
 
-  void waited() {
-    if (++waits > max_waits) fault("more waits for a key than the script can account for");
+  // The key source is asked for a key (a wait, a pause, a poll).
+  void read() {
+    if (++reads > max_reads) fault("more reads of a key than the script can account for");
+  }
+  // The console brings the view up to date before every wait for a key, including a key that
+  // an earlier pause or printer message took from the script and keeps waiting.
+  void shown() {
+    if (++shows > max_shows) fault("more waits for a key than the script can account for");
     steps = 0;
     statements = 0;
   }
@@ -64,6 +77,15 @@ struct Budget {
     if (++statements > statements_per_wait)
       fault("the printer is sent statement after statement without a key");
   }
+};
+
+class CountingView : public console::View {
+ public:
+  explicit CountingView(Budget& budget) : budget_(budget) {}
+  void show(const console::Screen& /*screen*/) override { budget_.shown(); }
+
+ private:
+  Budget& budget_;
 };
 
 struct Event {
@@ -92,8 +114,7 @@ class FuzzKeys : public console::KeySource {
       : events_(std::move(events)), budget_(budget), port_(port), store_(store) {}
 
   std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override {
-    const bool waits = !deadline || *deadline > now_;
-    if (waits) budget_.waited();
+    budget_.read();
     for (;;) {
       if (events_.empty()) {
         if (!deadline) throw console::ScriptEnded{};
@@ -210,6 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (script.size() > 4096) return -1;  // longer scripts only slow the search down
 
   Budget budget;
+  recent_steps.clear();
   CountingPort port(budget);
   league::MemoryStore files;
   files.files[league::league_file_name] = file;
@@ -220,10 +242,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::deque<Event> events = script_events(script, parsed);
   // Each key ends at most one wait; a timed wait without a key (a pause, a printer retry) runs
   // out only on a moment of the script, a refused statement or a page of the listing.
-  budget.max_waits = 4 * static_cast<long>(events.size()) + 1000;
+  budget.max_reads = 4 * static_cast<long>(events.size()) + 1000;
+  // The roll-over shows each team as it works, without a wait.
+  budget.max_shows = 20 * static_cast<long>(events.size()) + 1000;
 
   FuzzKeys keys(std::move(events), budget, port, files);
-  app::Wiring wired(keys, nullptr, port, files);
+  CountingView view(budget);
+  app::Wiring wired(keys, &view, port, files);
   app::App& a = wired.app;
   a.league = std::move(parsed);
   a.league.settings.team_size_value = console::to_single(console::text_value(a.league.settings.team_size));
@@ -234,6 +259,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     while (step != app::Step::quit) {
       budget.step();
+      recent_steps.push_back(static_cast<int>(step));
+      if (recent_steps.size() > 12) recent_steps.pop_front();
       try {
         step = app::run_step(a, step);
       } catch (const app::Leave& leave) {
