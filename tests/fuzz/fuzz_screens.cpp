@@ -3,7 +3,9 @@
 // league that saves and reads back whole.
 //
 // The input is a league file, the separator "\xffKEYS", then the key script; without the
-// separator the whole input is the script on a small league. Script bytes:
+// separator the whole input is the script on a small league. With the separator "\xffBOOT" the
+// program starts from its title and loads the file itself, "\xffHALF" likewise with a read that
+// fails half-way, and "\xffNONE" with no league file at all. Script bytes:
 //   0x20-0x7e and the other bytes below 0x80   the key of that byte (0x0d Enter, 0x1b Esc, 0x08 Backspace)
 //   0x00 c    the special key with scan code c
 //   0x80      Enter
@@ -207,9 +209,22 @@ void check_after(const app::App& a, const console::Screen& screen) {
   if (screen.row() < 1 || screen.row() > console::screen_rows || screen.col() < 1 ||
       screen.col() > console::screen_cols + 1)
     fault("the cursor left the screen");
-  for (const auto& lineup : a.session.sheet.team_lineup) {
+  const auto& sheet = a.session.sheet;
+  for (const auto* lineup : {&sheet.pair_first_lineup, &sheet.pair_second_lineup}) {
+    for (float p : *lineup) {
+      if (!whole_in(p, 0, league::max_players)) fault("a pair's line-up names no roster slot");
+    }
+  }
+  for (const auto& lineup : sheet.team_lineup) {
     for (float p : lineup) {
       if (!whole_in(p, 0, league::max_players)) fault("a line-up names no roster slot");
+    }
+  }
+  const auto& w = lg.weekly;
+  for (const auto* list :
+       {&w.sub_player, &w.sub_for, &w.did_not_play, &w.no_sub_available, &w.low_gross, &w.low_net}) {
+    for (float p : *list) {
+      if (!whole_in(p, 0, league::max_players)) fault("a week's entry names no roster slot");
     }
   }
   league::League again;
@@ -221,12 +236,19 @@ void check_after(const app::App& a, const console::Screen& screen) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  static const std::string separator = "\xffKEYS";
+  enum class Start { parsed, boot, half_read, no_file } start = Start::parsed;
   std::string file = testing::small_league_file;
   std::string_view script = input;
-  if (const std::size_t at = input.find(separator); at != std::string_view::npos) {
-    file = std::string(input.substr(0, at));
-    script = input.substr(at + separator.size());
+  if (const std::size_t at = input.find('\xff'); at != std::string_view::npos && input.size() - at >= 5) {
+    const std::string_view mark = input.substr(at + 1, 4);
+    const Start starts[] = {Start::parsed, Start::boot, Start::half_read, Start::no_file};
+    const std::string_view marks[] = {"KEYS", "BOOT", "HALF", "NONE"};
+    for (int i = 0; i < 4; ++i) {
+      if (mark != marks[i]) continue;
+      start = starts[i];
+      file = std::string(input.substr(0, at));
+      script = input.substr(at + 5);
+    }
   }
   if (script.size() > 4096) return -1;  // longer scripts only slow the search down
 
@@ -234,7 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   recent_steps.clear();
   CountingPort port(budget);
   league::MemoryStore files;
-  files.files[league::league_file_name] = file;
+  if (start != Start::no_file) files.files[league::league_file_name] = file;
+  files.fail_read = start == Start::half_read;
 
   // Parse first: the script's name keys type the names of this league.
   league::League parsed;
@@ -250,12 +273,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CountingView view(budget);
   app::Wiring wired(keys, &view, port, files);
   app::App& a = wired.app;
-  a.league = std::move(parsed);
-  a.league.settings.team_size_value = console::to_single(console::text_value(a.league.settings.team_size));
-  a.backup_before_save = !report.complete;
+  app::Step step = app::Step::start_up;
+  if (start == Start::parsed) {
+    a.league = std::move(parsed);
+    a.league.settings.team_size_value = console::to_single(console::text_value(a.league.settings.team_size));
+    a.backup_before_save = !report.complete;
+    step = app::Step::main_menu;
+  }
 
   // The chain as app::run drives it, counting the screens run between two waits.
-  app::Step step = app::Step::main_menu;
   try {
     while (step != app::Step::quit) {
       budget.step();
@@ -272,5 +298,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const console::ScriptEnded&) {
   }
   check_after(a, wired.console.screen());
+  // What a save left is a whole league file.
+  if (const auto saved = files.files.find(league::league_file_name);
+      saved != files.files.end() && saved->second != file) {
+    league::League reread;
+    if (!league::parse_league(saved->second, reread).complete)
+      fault("a save left a league file that is not whole");
+  }
   return 0;
 }
