@@ -297,6 +297,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const console::ScriptEnded&) {
   }
+  // To see where a run ended: FAIRWICK_FUZZ_SHOW=1 fairwick_fuzz_screens INPUT
+  if (std::getenv("FAIRWICK_FUZZ_SHOW") != nullptr) {
+    for (int r = 1; r <= console::screen_rows; ++r)
+      std::fprintf(stderr, "%s\n", wired.console.screen().row_text(r).c_str());
+  }
   check_after(a, wired.console.screen());
   // What a save left is a whole league file.
   if (const auto saved = files.files.find(league::league_file_name);
