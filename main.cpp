@@ -85,7 +85,6 @@ int main(int argc, char** argv) {
     console::DevicePort port(printer_path);
     app::Wiring wired(terminal, &terminal, port, files);
     status = app::run(wired.app);
-    if (wired.app.exit_status != 0) status = wired.app.exit_status;
     farewell = wired.app.farewell;
   } catch (const console::TerminalLost&) {
     return 1;

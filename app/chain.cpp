@@ -53,9 +53,10 @@ Step recover(App& app, Step running, const std::exception_ptr& failure) {
   }
 }
 
-int run(App& app, Step first) {
+int run(App& app, Step first, const std::function<void(Step)>& before_step) {
   Step step = first;
   while (step != Step::quit) {
+    if (before_step) before_step(step);
     try {
       step = run_step(app, step);
     } catch (const Leave& leave) {
@@ -64,7 +65,7 @@ int run(App& app, Step first) {
       step = recover(app, step, std::current_exception());
     }
   }
-  return 0;
+  return app.exit_status;
 }
 
 void printer_not_ready(console::Console& c) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 
 #include "app/app.hpp"
 
@@ -17,8 +18,9 @@ Step run_step(App& app, Step step);
 // Rethrows what must end the run (the script of a test, a lost terminal).
 Step recover(App& app, Step running, const std::exception_ptr& failure);
 
-// Runs the chain from `first` until the program ends; returns the exit status.
-int run(App& app, Step first = Step::start_up);
+// Runs the chain from `first` until the program ends; returns the exit status. `before_step`,
+// when given, is told of each screen before it runs.
+int run(App& app, Step first = Step::start_up, const std::function<void(Step)>& before_step = {});
 
 // What the printer shows while it is not ready: called before each new attempt. An Esc
 // abandons the printout.

@@ -281,20 +281,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     step = app::Step::main_menu;
   }
 
-  // The chain as app::run drives it, counting the screens run between two waits.
+  // The program's own chain, counting the screens run between two waits.
   try {
-    while (step != app::Step::quit) {
+    app::run(a, step, [&](app::Step next) {
       budget.step();
-      recent_steps.push_back(static_cast<int>(step));
+      recent_steps.push_back(static_cast<int>(next));
       if (recent_steps.size() > 12) recent_steps.pop_front();
-      try {
-        step = app::run_step(a, step);
-      } catch (const app::Leave& leave) {
-        step = leave.next;
-      } catch (...) {
-        step = app::recover(a, step, std::current_exception());
-      }
-    }
+    });
   } catch (const console::ScriptEnded&) {
   }
   // To see where a run ended: FAIRWICK_FUZZ_SHOW=1 fairwick_fuzz_screens INPUT
