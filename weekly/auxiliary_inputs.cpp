@@ -60,9 +60,15 @@ void substitutes(App& app) {
     c.print_line();
     // Someone must be named here: nobody else may receive the substitute's points.
     int regular = 0;
-    while (regular == 0) {
-      app.session.name_query = c.input_text("  SUBSTITUTING FOR WHO? ");
-      if (!app.session.name_query.empty()) regular = roster::find_player(app);
+    try {
+      while (regular == 0) {
+        app.session.name_query = c.input_text("  SUBSTITUTING FOR WHO? ");
+        if (!app.session.name_query.empty()) regular = roster::find_player(app);
+      }
+    } catch (const app::Leave&) {
+      // The entry is abandoned: a substitute replacing nobody would stand alone on the sheet.
+      w.sub_player[s] = 0;
+      throw;
     }
     w.sub_for[s] = static_cast<float>(regular);
     c.print_text("", End::zone);

@@ -158,6 +158,17 @@ TEST_F(AuxiliaryTest, TheNotFoundScreenSearchesAgainOrLeaves) {
     EXPECT_EQ(leave.next, Step::main_menu);
   }
   EXPECT_EQ(s.league.roster.week_points[8], 4);  // what was entered stays
+
+  // Left at "SUBSTITUTING FOR WHO?": the half-entered substitute is dropped with his entry.
+  TestApp h;
+  h.league = fairwick::testing::week_league();
+  h.app.session.menu_choice = 6;
+  h.keys.type("irw\rhill\rfox\rnobody\rr");
+  EXPECT_THROW(auxiliary_inputs(h.app), app::Leave);
+  EXPECT_EQ(h.league.weekly.sub_player[1], 9);
+  EXPECT_EQ(h.league.weekly.sub_for[1], 8);
+  EXPECT_EQ(h.league.weekly.sub_player[2], 0);
+  EXPECT_EQ(h.league.weekly.sub_for[2], 0);
 }
 
 }  // namespace
