@@ -75,6 +75,64 @@ TEST(LeagueFile, TheExampleLeaguesAndAFullLeagueKeepTheirBytes) {
   EXPECT_EQ(format_league(back), bytes);
 }
 
+// Formed field by field: counts and held numbers in their number texts (a trailing blank
+// behind every held number, none behind the count), texts as held, a comma inside a text in
+// quotes, twelve team points whatever the number of teams, CR LF after every line.
+TEST(LeagueFile, BytesOfASmallLeagueFieldByField) {
+  League lg;
+  LeagueSettings& s = lg.settings;
+  s.team_size = "4";
+  s.league_name = "OAK HILLS";
+  s.league_day = "MONDAY";
+  lg.teams.team_points[1] = " 12";  // as the team listing leaves it, with its sign blank
+  lg.teams.team_points[2] = "-3.5";
+  s.team_count = "2";
+  s.holes = 9;
+  s.sub_coordinator = "ANN 555-1";
+  s.handicapper = "BEN 555-2";
+  s.president = "CY 555-3";
+  s.course_par = 36;
+  s.handicap_method = 13;
+  lg.reserved_fields.numbers = {0, 2.5f, -1};
+  PlayerRoster& r = lg.roster;
+  r.player_count = 2;
+  r.player_name[1] = "SMITH, JOHN";
+  for (int k = 1; k <= 7; ++k) r.score[1][k] = "0";
+  for (int k = 8; k <= 20; ++k) r.score[1][k] = std::to_string(32 + k);
+  r.handicap[1] = "-1.3";
+  r.team_no[1] = "1";
+  r.total_points[1] = "12.5";
+  r.week_points[1] = 4;  // never stored
+  r.player_name[2] = "LEE";
+  r.team_no[2] = "S";
+  r.total_points[2] = "0";
+
+  const std::string expected =
+      " 2,4,OAK HILLS,MONDAY, 12,-3.5,,,,,,,,,,,2, 9 \r\n"
+      "ANN 555-1,BEN 555-2,CY 555-3, 36 , 13 , 0 , 2.5 ,-1 ,\r\n"
+      "\"SMITH, JOHN\",0,0,0,0,0,0,0,40,41,42,43\r\n"
+      "44,45,46,47,48,49,50,51,52,-1.3,1,12.5\r\n"
+      "LEE,,,,,,,,,,,\r\n"
+      ",,,,,,,,,,S,0\r\n";
+  EXPECT_EQ(format_league(lg), expected);
+
+  League back;
+  EXPECT_TRUE(parse_league(expected, back).complete);
+  EXPECT_EQ(back.teams.team_points[1], "12");  // the blank is gone
+  EXPECT_EQ(back.roster.player_name[1], "SMITH, JOHN");
+  EXPECT_EQ(back.roster.score[1][8], "40");
+  EXPECT_EQ(back.roster.handicap[1], "-1.3");
+  EXPECT_EQ(back.roster.score[2][20], "");
+  EXPECT_EQ(back.roster.week_points[1], 0);
+  EXPECT_EQ(back.reserved_fields.numbers[1], 2.5f);
+  EXPECT_EQ(back.reserved_fields.numbers[2], -1);
+  EXPECT_EQ(back.settings.holes, 9);
+  EXPECT_EQ(back.settings.handicap_method, 13);
+  std::string again = expected;
+  again.replace(again.find(", 12,"), 5, ",12,");
+  EXPECT_EQ(format_league(back), again);
+}
+
 TEST(LeagueFile, EmptyLeagueIsTwoLines) {
   League lg;
   lg.settings.holes = 18;
