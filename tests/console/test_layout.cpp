@@ -55,10 +55,16 @@ TEST_F(ScreenTest, LongItemsWrapAcrossRows) {
 }
 
 TEST_F(ScreenTest, TabTo) {
+  c.locate(2, 5);
+  c.print_text("OLD TEXT", End::stay);
   c.locate(1, 25);
-  c.tab_to(20);  // already past it: a line end, then 19 blanks
+  c.set_colours(banner_colours);
+  c.tab_to(20);  // already past it: a line end, then 19 blanks written in the current colours
+  c.set_colours(normal_colours);
   EXPECT_EQ(c.screen().row(), 2);
   EXPECT_EQ(c.screen().col(), 20);
+  EXPECT_EQ(row(2), "");
+  EXPECT_EQ(c.screen().row_bg(2).substr(0, 20), std::string(19, '3') + "0");
 
   c.locate(3, 1);
   c.print_text("ABCDEFGHIJ", End::stay);
