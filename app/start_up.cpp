@@ -38,8 +38,8 @@ void incomplete_file_notice(App& app, int players) {
   c.banner(10, 17, " THE FILE LEAGDAT COULD NOT BE READ TO ITS END ");
   c.print_line();
   c.tab_to(17);
-  c.print_text(std::to_string(players) + (players == 1 ? " PLAYER WAS" : " PLAYERS WERE") +
-               " READ COMPLETELY AND ARE IN MEMORY.");
+  c.print_text(std::to_string(players) + (players == 1 ? " PLAYER WAS READ COMPLETELY AND IS IN MEMORY."
+                                                       : " PLAYERS WERE READ COMPLETELY AND ARE IN MEMORY."));
   c.tab_to(17);
   c.print_text("WHEN YOU SAVE, THE FILE AS IT IS NOW");
   c.tab_to(17);

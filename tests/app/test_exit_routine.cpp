@@ -142,6 +142,11 @@ TEST(ErrorRecovery, IncompleteNotice) {
   EXPECT_EQ(t.row(14), "                WILL BE KEPT AS LEAGDAT.BAK.");
   EXPECT_EQ(t.row(16), "                                  PRESS ANY KEY");
 
+  TestApp one;
+  one.files.files[league::league_file_name] = std::string(small_league_file).substr(0, 250);
+  EXPECT_TRUE(one.run_program());
+  EXPECT_EQ(one.row(12), "                1 PLAYER WAS READ COMPLETELY AND IS IN MEMORY.");
+
   // An existing backup is never overwritten: the notice names the one the save will use.
   TestApp again;
   again.files.files[league::league_file_name] = std::string(small_league_file).substr(0, 150);
