@@ -163,21 +163,27 @@ LeagueLock::LeagueLock(int fd, std::string path) : fd_(fd), path_(std::move(path
 
 LeagueLock::~LeagueLock() { release(); }
 
-LeagueLock::LeagueLock(LeagueLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+LeagueLock::LeagueLock(LeagueLock&& other) noexcept
+    : fd_(other.fd_), file_fd_(other.file_fd_), path_(std::move(other.path_)) {
   other.fd_ = -1;
+  other.file_fd_ = -1;
 }
 
 LeagueLock& LeagueLock::operator=(LeagueLock&& other) noexcept {
   if (this != &other) {
     release();
     fd_ = other.fd_;
+    file_fd_ = other.file_fd_;
     path_ = std::move(other.path_);
     other.fd_ = -1;
+    other.file_fd_ = -1;
   }
   return *this;
 }
 
 void LeagueLock::release() {
+  if (file_fd_ >= 0) ::close(file_fd_);
+  file_fd_ = -1;
   if (fd_ < 0) return;
   forget(lock_slot);
   // Removed while still held: a FAIRWICK that opened it meanwhile sees that it is gone.
@@ -265,6 +271,10 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   const std::string target = resolved(path(name));
   const std::string dir = directory_of(target);
 
+  // A league file its owner made read-only is not replaced behind his back.
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
+    throw Failure("cannot write " + name + ": " + describe(errno));
+  }
   std::string temp = target + std::string(new_infix) + std::string(temp_letters);
   const int fd = fails(SaveStep::create) ? -1 : ::mkstemp(temp.data());
   if (fd < 0) throw Failure("cannot create a new " + name + ": " + describe(errno));
@@ -352,6 +362,42 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   forget(keep_slot);
 }
 
+namespace {
+
+// Each FAIRWICK holds a shared lock of one byte past the end of the league file, at an offset
+// that tells its process number; a lock held by another open file shows who has it. Locks of an
+// open file, unlike a process's, outlive the closing of other descriptors of the same file.
+constexpr off_t holder_base = off_t{1} << 40;
+
+// Returns the process number of another FAIRWICK on this file (-1 when it cannot be told), or 0.
+long lock_file_itself(const std::string& target, LeagueLock& held) {
+  struct stat named {};
+  if (::stat(target.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return 0;  // opening a device may act
+  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return 0;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return 0;
+  }
+  held.hold_file(fd);
+  struct flock mine {};
+  mine.l_type = F_RDLCK;
+  mine.l_whence = SEEK_SET;
+  mine.l_start = holder_base + ::getpid();
+  mine.l_len = 1;
+  if (::fcntl(fd, F_OFD_SETLK, &mine) != 0) return 0;  // a file system without such locks
+  struct flock other {};
+  other.l_type = F_WRLCK;
+  other.l_whence = SEEK_SET;
+  other.l_start = holder_base;
+  other.l_len = 0;
+  if (::fcntl(fd, F_OFD_GETLK, &other) != 0 || other.l_type == F_UNLCK) return 0;
+  return other.l_start > holder_base ? static_cast<long>(other.l_start - holder_base) : -1;
+}
+
+}  // namespace
+
 LeagueLock DiskStore::lock(const std::string& name) {
   // Beside the file as it really lives, so that two names of one league share the lock; but
   // never beside a device or the like that a link leads to.
@@ -392,7 +438,9 @@ LeagueLock DiskStore::lock(const std::string& name) {
       [[maybe_unused]] const int ignored = console::write_all(fd, pid_text.data(), pid_text.size());
     }
     remember(lock_slot, lock_path);
-    return {closer.release(), lock_path};
+    LeagueLock taken(closer.release(), lock_path);
+    if (const long other = lock_file_itself(target, taken); other != 0) throw LeagueInUse(name, other);
+    return taken;
   }
   throw Failure("cannot lock " + name + ": it keeps changing");
 }

@@ -60,10 +60,13 @@ class LeagueLock {
   LeagueLock(const LeagueLock&) = delete;
   LeagueLock& operator=(const LeagueLock&) = delete;
   bool held() const { return fd_ >= 0; }
+  // The league file itself, locked too: its other names (hard links) share no lock file.
+  void hold_file(int fd) { file_fd_ = fd; }
 
  private:
   void release();
   int fd_ = -1;
+  int file_fd_ = -1;
   std::string path_;
 };
 

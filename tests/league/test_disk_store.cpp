@@ -101,6 +101,34 @@ TEST(DiskStore, WhatIsNoRegularFileIsRefusedWithoutBlocking) {
   }
 }
 
+// Made read-only by its owner, the league file is not replaced by a rename behind his back.
+TEST(DiskStore, AReadOnlyLeagueFileIsNotReplaced) {
+  TempDir dir;
+  const auto file = dir.path / "LEAGDAT";
+  write(file, "OLD");
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  const uid_t nobody = 65534;
+  if (geteuid() == 0) {  // the super-user may write anything: the save is made as nobody
+    ASSERT_EQ(chown(dir.path.c_str(), nobody, nobody), 0);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(3);
+    DiskStore store(dir.path.string());
+    try {
+      store.replace("LEAGDAT", "NEW");
+    } catch (const Failure& e) {
+      _exit(std::string(e.what()) == "cannot write LEAGDAT: Permission denied" ? 0 : 4);
+    }
+    _exit(5);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(file_contents(file), "OLD");
+  EXPECT_EQ(names_in(dir.path), std::set<std::string>{"LEAGDAT"}) << "no temporary file left";
+}
+
 TEST(DiskStore, FailuresLeaveTheOldFileAndSaySo) {
   TempDir dir;
   fs::create_directory(dir.path / "LEAGDAT");  // cannot be replaced by a file
@@ -172,6 +200,7 @@ pid_t lock_in_child(const fs::path& dir) {
     close(ready[0]);
     DiskStore store(dir.string());
     LeagueLock lock = store.lock("LEAGDAT");
+    store.read("LEAGDAT");  // closing another descriptor of the file must not free it
     const char ok = lock.held() ? 'y' : 'n';
     if (::write(ready[1], &ok, 1) != 1) _exit(2);
     pause();
@@ -202,6 +231,19 @@ TEST(DiskStore, OneLeagueIsOpenedByOneProcessAndAKillFreesIt) {
                 std::string::npos);
     }
   }
+  // A hard link elsewhere has no lock file in common: the file itself is locked too.
+  fs::create_directory(dir.path / "elsewhere");
+  fs::create_hard_link(dir.path / "LEAGDAT", dir.path / "elsewhere" / "LEAGDAT");
+  DiskStore elsewhere((dir.path / "elsewhere").string());
+  try {
+    elsewhere.lock("LEAGDAT");
+    ADD_FAILURE() << "locked twice through a hard link";
+  } catch (const LeagueInUse& in_use) {
+    EXPECT_EQ(in_use.pid, holder);
+  }
+  EXPECT_EQ(names_in(dir.path / "elsewhere"), std::set<std::string>{"LEAGDAT"}) << "no lock file left";
+  fs::remove_all(dir.path / "elsewhere");
+
   kill(holder, SIGKILL);
   int status = 0;
   waitpid(holder, &status, 0);
