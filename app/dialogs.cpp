@@ -24,6 +24,13 @@ std::string wait_menu_key(console::Console& c, std::string_view keys) {
   }
 }
 
+std::string input_text_until(console::Console& c, std::string_view prompt, bool (*ok)(std::string_view)) {
+  for (;;) {
+    std::string answer = c.input_text(prompt);
+    if (ok(answer)) return answer;
+  }
+}
+
 bool is_yes(const std::string& key) { return key == "Y" || key == "y"; }
 
 }  // namespace fairwick::app

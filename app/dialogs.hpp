@@ -15,6 +15,9 @@ void press_any_key(console::Console& c, int column);
 // returns it upper-cased. Every other key is ignored.
 std::string wait_menu_key(console::Console& c, std::string_view keys);
 
+// Asks with `prompt` until the typed answer passes `ok`, each time on the next row.
+std::string input_text_until(console::Console& c, std::string_view prompt, bool (*ok)(std::string_view));
+
 // Whether a key is "Y" or "y".
 bool is_yes(const std::string& key);
 

@@ -73,7 +73,7 @@ Step start_up(App& app) {
     return Step::quit;
   }
   auto& s = app.league.settings;
-  s.team_size_value = console::to_single(console::text_value(s.team_size));
+  league::refresh_team_size_value(s);
   if (!report.complete) {
     app.backup_before_save = true;
     incomplete_file_notice(app, report.players_read);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/numbers.hpp"
+
 namespace fairwick::league {
 
 int whole(float value) {
@@ -10,6 +12,10 @@ int whole(float value) {
   if (r > 1e9) return 1000000000;
   if (r < -1e9) return -1000000000;
   return static_cast<int>(r);
+}
+
+void refresh_team_size_value(LeagueSettings& settings) {
+  settings.team_size_value = console::to_single(console::text_value(settings.team_size));
 }
 
 int League::players() const {

@@ -72,6 +72,9 @@ struct League {
   int players() const;
 };
 
+// Sets `team_size_value` from the team size as typed.
+void refresh_team_size_value(LeagueSettings& settings);
+
 // A value that indexes a table: rounded to the nearest whole number, halves to the even one.
 int whole(float value);
 

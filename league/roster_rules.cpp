@@ -111,4 +111,6 @@ bool team_count_ok(std::string_view text) { return whole_in(text, 1, max_teams);
 
 bool team_size_ok(std::string_view text) { return whole_in(text, 1, 10); }
 
+bool handicap_method_ok(float method) { return method == 13 || method == 20; }
+
 }  // namespace fairwick::league

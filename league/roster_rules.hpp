@@ -50,4 +50,7 @@ std::optional<int> whole_number_text(std::string_view text);
 bool team_count_ok(std::string_view text);
 bool team_size_ok(std::string_view text);
 
+// A handicap method the league knows: best 10 of the last 13 or of the last 20.
+bool handicap_method_ok(float method);
+
 }  // namespace fairwick::league

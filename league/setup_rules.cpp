@@ -48,6 +48,4 @@ float holes_for_par(float course_par, float holes) {
 
 bool course_par_ok(float course_par) { return course_par >= 27 && course_par <= 76; }
 
-bool handicap_method_ok(float method) { return method == 13 || method == 20; }
-
 }  // namespace fairwick::league

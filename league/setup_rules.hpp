@@ -30,6 +30,5 @@ void keep_last_four_scores(League& league);
 float holes_for_par(float course_par, float holes);
 
 bool course_par_ok(float course_par);
-bool handicap_method_ok(float method);
 
 }  // namespace fairwick::league

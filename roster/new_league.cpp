@@ -27,26 +27,19 @@ std::string upper_input(console::Console& c, const char* prompt) {
   return console::upper_case(c.input_text(prompt));
 }
 
-// A team count or size that the team tables cannot hold is asked again; it is kept as typed.
-std::string checked_input(console::Console& c, const char* prompt, bool (*ok)(std::string_view)) {
-  for (;;) {
-    std::string text = c.input_text(prompt);
-    if (ok(text)) return text;
-  }
-}
-
 void ask_settings(App& app) {
   auto& c = app.console;
   auto& s = app.league.settings;
   s.league_name = upper_input(c, "      ENTER LEAGUE NAME");
   s.league_day = upper_input(c, "    ENTER DAY OF LEAGUE");
-  s.team_count = checked_input(c, "    ENTER THE NUMBER OF TEAMS", league::team_count_ok);
-  s.team_size = checked_input(c, "         ENTER TEAM SIZE", league::team_size_ok);
+  // A team count or size that the team tables cannot hold is asked again; it is kept as typed.
+  s.team_count = app::input_text_until(c, "    ENTER THE NUMBER OF TEAMS", league::team_count_ok);
+  s.team_size = app::input_text_until(c, "         ENTER TEAM SIZE", league::team_size_ok);
   s.holes = c.input_number("   ENTER LEAGUE SIZE 18 OR 9 HOLES? ");
   s.course_par = c.input_number("   ENTER COURSE PAR FOR LEAGUE SIZE of 18 OR 9 HOLES (72?,36?) ");
   do {
     s.handicap_method = c.input_number(" ENTER HANDICAP METHOD BEST 10 OF LAST 13 OR 20? ");
-  } while (s.handicap_method != 13 && s.handicap_method != 20);
+  } while (!league::handicap_method_ok(s.handicap_method));
   s.president = upper_input(c, " ENTER LEAGUE PRESIDENT AND PHONE NO.");
   s.sub_coordinator = upper_input(c, " ENTER SUBSTITUTE COORDINATOR AND PHONE NO.");
   s.handicapper = upper_input(c, " ENTER HANDICAPER AND PHONE NO.");
@@ -124,7 +117,7 @@ Step review_player_list(App& app) {
     c.print_text("        2 TO RETURN TO MENU");
     const float answer = c.input_number("");
     c.clear_screen();
-    lg.settings.team_size_value = console::to_single(console::text_value(lg.settings.team_size));
+    league::refresh_team_size_value(lg.settings);
     if (answer != 1 || !new_list_confirmed(c)) return Step::main_menu;
     ask_settings(app);
     enter_players(app);

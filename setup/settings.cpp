@@ -2,6 +2,7 @@
 // course par. Nothing is recomputed here; handicaps follow when they are next computed.
 #include <string>
 
+#include "app/dialogs.hpp"
 #include "console/cp437.hpp"
 #include "console/numbers.hpp"
 #include "league/roster_rules.hpp"
@@ -18,14 +19,6 @@ Step change_text(App& app, const char* prompt, std::string& field) {
   c.clear_screen();
   field = console::upper_case(c.input_text(prompt));
   return finished(c);
-}
-
-// Asks until the answer passes `ok`, each time on the next row.
-std::string ask_until(console::Console& c, const char* prompt, bool (*ok)(std::string_view)) {
-  for (;;) {
-    std::string answer = c.input_text(prompt);
-    if (ok(answer)) return answer;
-  }
 }
 
 }  // namespace
@@ -54,7 +47,7 @@ Step change_team_count(App& app) {
   c.print_text("           THE CURRENT NUMBER OF TEAMS IS ", console::End::stay);
   c.print_text(s.team_count);
   c.print_line();
-  s.team_count = ask_until(c, "           ENTER THE NUMBER OF TEAMS ", league::team_count_ok);
+  s.team_count = app::input_text_until(c, "           ENTER THE NUMBER OF TEAMS ", league::team_count_ok);
   return finished(c);
 }
 
@@ -65,8 +58,9 @@ Step change_team_size(App& app) {
   c.print_text("            THE CURRENT NUMBER OF PLAYERS PER TEAM IS ", console::End::stay);
   c.print_number(s.team_size_value);
   c.print_line();
-  s.team_size = ask_until(c, "           ENTER THE NUMBER OF PLAYERS PER TEAM ", league::team_size_ok);
-  s.team_size_value = console::to_single(console::text_value(s.team_size));
+  s.team_size =
+      app::input_text_until(c, "           ENTER THE NUMBER OF PLAYERS PER TEAM ", league::team_size_ok);
+  league::refresh_team_size_value(s);
   return finished(c);
 }
 

@@ -1,6 +1,7 @@
 // The set-up utilities' rules without a screen.
 #include <gtest/gtest.h>
 
+#include "league/roster_rules.hpp"
 #include "league/setup_rules.hpp"
 #include "support/fixtures.hpp"
 
