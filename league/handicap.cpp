@@ -48,4 +48,9 @@ void update_handicap(League& league, int p) {
 
 double playing_handicap(const std::string& handicap) { return std::floor(console::text_value(handicap)); }
 
+float printed_handicap(const League& league, int p) {
+  if (p < 0 || p > max_players) return 0;
+  return console::to_single(playing_handicap(league.roster.handicap[p]));
+}
+
 }  // namespace fairwick::league

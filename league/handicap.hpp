@@ -16,4 +16,8 @@ void update_handicap(League& league, int p);
 // The playing handicap: the largest whole number not greater than the stored value.
 double playing_handicap(const std::string& handicap);
 
+// Player p's playing handicap as the screens and printouts show it: a single-precision number
+// (a value beyond that range shows as the largest one). 0 for a p outside the roster table.
+float printed_handicap(const League& league, int p);
+
 }  // namespace fairwick::league

@@ -68,11 +68,6 @@ SheetRow sheet_row(const League& league, int p) {
   return row;
 }
 
-float printed_handicap(const League& league, int p) {
-  if (p < 0 || p > max_players) return 0;
-  return console::to_single(playing_handicap(league.roster.handicap[p]));
-}
-
 int handicap_column(float handicap, bool right_half) {
   const bool one_digit = console::number_text(handicap).size() == 2;
   return (one_digit ? 4 : 3) + (right_half ? 41 : 0);

@@ -41,9 +41,6 @@ struct SheetRow {
 };
 SheetRow sheet_row(const League& league, int p);
 
-// The handicap as printed: the stored value rounded down.
-float printed_handicap(const League& league, int p);
-
 // Where a printed handicap starts: one digit with its sign position one column further right,
 // so that the last digits line up.
 int handicap_column(float handicap, bool right_half);

@@ -1,5 +1,4 @@
 // The one-line view of a player and the heading above it.
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "roster/roster.hpp"
 
@@ -27,7 +26,7 @@ void show_player_line(console::Console& c, const league::League& league, int p) 
   c.print_text(r.total_points[p], End::stay);
   c.tab_to(67);
   // Held as a single-precision number before it is shown, like every stored value.
-  c.print_number(console::to_single(league::playing_handicap(r.handicap[p])));
+  c.print_number(league::printed_handicap(league, p));
 }
 
 }  // namespace fairwick::roster

@@ -6,7 +6,6 @@
 #include "app/notices.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "setup/setup.hpp"
 
@@ -34,8 +33,7 @@ Step statistics_printout(App& app) {
     pr.print_text(",POINTS-", console::End::stay);
     pr.print_text(roster.total_points[p], console::End::stay);
     pr.print_text(",HDCP-", console::End::stay);
-    // A handicap text from the file may hold any value; it is printed as the nearest single.
-    pr.print_number(console::to_single(league::playing_handicap(roster.handicap[p])));
+    pr.print_number(league::printed_handicap(app.league, p));
   }
   return Step::setup_utilities;
 }

@@ -26,15 +26,11 @@ int ask_player(App& app, std::string_view prompt, bool keep_row = false) {
   return roster::find_player(app);
 }
 
-float handicap_of(const App& app, int p) {
-  return console::to_single(league::playing_handicap(app.league.roster.handicap[p]));
-}
-
 // "   HDCP  12     SMITH JOHN    SCORE  " and then what the list shows behind it.
 void handicap_and_name(App& app, int p) {
   auto& c = app.console;
   c.print_text("   HDCP ", End::stay);
-  c.print_number(handicap_of(app, p), End::stay);
+  c.print_number(league::printed_handicap(app.league, p), End::stay);
   c.print_text("    ", End::stay);
   c.print_text(app.league.roster.player_name[p], End::stay);
   c.print_text("    SCORE  ", End::stay);
@@ -118,7 +114,7 @@ bool low_net(App& app) {
     if (p == 0) return false;
     handicap_and_name(app, p);
     c.print_double(console::text_value(app.league.roster.score[p][league::score_slots]) -
-                   handicap_of(app, p));
+                   league::printed_handicap(app.league, p));
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/numbers.hpp"
+#include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "league/weekly_rules.hpp"
 

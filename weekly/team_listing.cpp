@@ -131,7 +131,7 @@ void list_team(App& app) {
     sheet.team_week_points[t] += lg.roster.week_points[m];
     if (forms_lineup) sheet.team_lineup[t][slot] = static_cast<float>(m);
     c.tab_to(20);
-    c.print_number(console::to_single(league::playing_handicap(lg.roster.handicap[m])), End::stay);
+    c.print_number(league::printed_handicap(lg, m), End::stay);
     c.tab_to(30);
     c.print_text(lg.roster.player_name[m], End::stay);
     c.tab_to(47);
