@@ -21,6 +21,9 @@ Step lowest_net_scores(App& app);
 void show_roster_heading(console::Console& c);
 void show_player_line(console::Console& c, const league::League& league, int p);
 
+// "NO SUCH PLAYER HAS BEEN FOUND IN THE SYSTEM" on a cleared screen, then an empty line.
+void not_found_screen(console::Console& c);
+
 // The name lookup for the weekly entries: the first player whose name begins with
 // `session.name_query`, also set as `current_player`. When none does, the not-found screen
 // decides: "S" searches again and hands back the player found then; any other key leaves for

@@ -25,13 +25,6 @@ std::optional<int> lookup(App& app) {
   return p;
 }
 
-void not_found_screen(console::Console& c) {
-  c.clear_screen();
-  c.locate(6, 25);
-  c.print_text("NO SUCH PLAYER HAS BEEN FOUND IN THE SYSTEM");
-  c.print_line();
-}
-
 // The result menu's lines, then its key, upper-cased.
 char result_menu(console::Console& c) {
   c.print_line();
@@ -45,6 +38,13 @@ char result_menu(console::Console& c) {
 }
 
 }  // namespace
+
+void not_found_screen(console::Console& c) {
+  c.clear_screen();
+  c.locate(6, 25);
+  c.print_text("NO SUCH PLAYER HAS BEEN FOUND IN THE SYSTEM");
+  c.print_line();
+}
 
 Step search_player(App& app) {
   search_screen(app);

@@ -6,6 +6,7 @@
 #include "console/numbers.hpp"
 #include "league/roster_rules.hpp"
 #include "league/setup_rules.hpp"
+#include "roster/roster.hpp"
 #include "setup/setup.hpp"
 
 namespace fairwick::setup {
@@ -129,10 +130,7 @@ Step change_team_number(App& app) {
   c.print_line();
   const auto found = league::find_by_prefix(lg, app.session.name_query);
   if (!found) {
-    c.clear_screen();
-    c.locate(6, 25);
-    c.print_text("NO SUCH PLAYER HAS BEEN FOUND IN THE SYSTEM");
-    c.print_line();
+    roster::not_found_screen(c);
     // No player is selected: "C" has no one to change and leads on like any other key.
     switch (team_menu(c)) {
       case 'S':
