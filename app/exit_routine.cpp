@@ -28,9 +28,7 @@ void save_failed_notice(console::Console& c, const std::string& reason) {
     c.print_text(console::upper_case(line));
   }
   c.print_line();
-  c.tab_to(35);
-  c.print_text("PRESS ANY KEY");
-  wait_fresh_key(c);
+  press_any_fresh_key(c, 35);
 }
 
 }  // namespace

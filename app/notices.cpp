@@ -12,6 +12,12 @@ void wait_fresh_key(console::Console& c) {
   c.wait_key();
 }
 
+void press_any_fresh_key(console::Console& c, int column) {
+  c.tab_to(column);
+  c.print_text("PRESS ANY KEY");
+  wait_fresh_key(c);
+}
+
 std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
   std::vector<std::string> lines;
   if (width == 0) return lines;

@@ -17,6 +17,9 @@ void discard_typed_ahead(console::Console& c);
 // Waits for a key pressed after the message appeared.
 void wait_fresh_key(console::Console& c);
 
+// "PRESS ANY KEY" at `column` of the current line, then a key pressed after the message appeared.
+void press_any_fresh_key(console::Console& c, int column);
+
 // `text` in lines of at most `width` characters, broken at blanks where it can be.
 std::vector<std::string> wrapped(std::string_view text, std::size_t width);
 

@@ -25,9 +25,7 @@ void not_a_file_notice(App& app, const league::NotARegularFile& refused) {
   c.tab_to(17);
   c.print_text("NOTHING HAS BEEN LOADED OR CHANGED; THE PROGRAM ENDS.");
   c.print_line();
-  c.tab_to(35);
-  c.print_text("PRESS ANY KEY");
-  wait_fresh_key(c);
+  press_any_fresh_key(c, 35);
   app.farewell = std::string(refused.what()) + "; nothing was loaded.";
   app.exit_status = 1;
 }
@@ -45,9 +43,7 @@ void incomplete_file_notice(App& app, int players) {
   c.tab_to(17);
   c.print_text("WILL BE KEPT AS " + app.files.backup_name(league::league_file_name) + ".");
   c.print_line();
-  c.tab_to(35);
-  c.print_text("PRESS ANY KEY");
-  wait_fresh_key(c);
+  press_any_fresh_key(c, 35);
 }
 
 }  // namespace
