@@ -63,12 +63,22 @@ void write_fully(int fd, const char* p, std::size_t n) {
   [[maybe_unused]] const int err = write_all(fd, p, n, 1000);  // a terminal that takes nothing: give up
 }
 
+// Async-signal-safe. From the background the call stops the process (SIGTTOU) and, once it is
+// continued, fails with EINTR: then it is made again, now in the foreground.
+int set_modes(int fd, const termios& modes) {
+  int rc;
+  do {
+    rc = ::tcsetattr(fd, TCSANOW, &modes);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
 // Async-signal-safe; does its work once.
 void restore_terminal() {
   if (!g_active) return;
   g_active = 0;
   write_fully(g_out_fd, restore_bytes, sizeof restore_bytes - 1);
-  ::tcsetattr(g_in_fd, TCSANOW, &g_original);
+  set_modes(g_in_fd, g_original);
 }
 
 void wake_main_loop() {
@@ -85,7 +95,7 @@ void resume_terminal() {
   if (!g_taken) return;
   const pid_t foreground = ::tcgetpgrp(g_in_fd);
   if (foreground > 0 && foreground != ::getpgrp()) return;
-  if (::tcsetattr(g_in_fd, TCSANOW, &g_raw) != 0) return;
+  if (set_modes(g_in_fd, g_raw) != 0) return;
   g_active = 1;
   write_fully(g_out_fd, enter_bytes, sizeof enter_bytes - 1);
   g_resized = 1;
@@ -230,8 +240,14 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
     g_exit_hook = true;
   }
 
-  g_active = 1;  // from here on, a signal puts the original settings back
-  if (::tcsetattr(in_fd, TCSANOW, &raw) != 0) {
+  // Started in the background, the call stops the program until it is brought forward; the stop
+  // handler gives the terminal back and clears g_active, so it is set again for every try.
+  int rc;
+  do {
+    g_active = 1;  // from here on, a signal puts the original settings back
+    rc = ::tcsetattr(in_fd, TCSANOW, &raw);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
     const auto error = system_error("cannot set the terminal to raw mode");
     release(wake_read_, wake_write_);
     throw error;
