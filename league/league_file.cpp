@@ -206,6 +206,8 @@ LoadReport parse_league(std::string_view bytes, League& league) {
     }
     // Players beyond the count (or the table's hundred) would be lost on the next save.
     if (!in.rest_is_blank()) report.complete = false;
+    // A count the file does not fill: the players missing were cut off, not never there.
+    if (static_cast<double>(report.players_read) < std::floor(count)) report.complete = false;
   } catch (const PastEnd&) {
     report.complete = false;
   }

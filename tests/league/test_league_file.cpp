@@ -205,7 +205,7 @@ TEST(LeagueFile, FilesThatEndEarly) {
   const Truncation cases[] = {
       {"inside the league lines", 30, false, 0},
       {"inside the first player", after_first - 10, false, 0},
-      {"after the first player", after_first, true, 1},
+      {"after the first player", after_first, false, 1},  // the count names two
       {"inside the second player", full.size() - 5, false, 1},
   };
   for (const auto& c : cases) {
@@ -222,7 +222,8 @@ TEST(LeagueFile, CountsOutsideTheTable) {
   const std::string league_lines = ",4,L,D,,,,,,,,,,,,,1, 18 \r\n,,, 72 , 20 , 0 , 0 , 0 ,\r\n";
   std::string players150;
   for (int p = 0; p < 150; ++p) players150 += tail;
-  // The count decides what is read; players left behind it mean the file was not read to its end.
+  // The count decides what is read; players left behind it, or a count the file does not fill,
+  // mean the file was not read to its end.
   const struct {
     std::string bytes;
     bool complete;
@@ -233,7 +234,7 @@ TEST(LeagueFile, CountsOutsideTheTable) {
       {"ABC" + league_lines + tail, false, 0},
       {" 36" + league_lines + players150, false, 36},
       {" 150" + league_lines + players150, false, 100},        // more than the table holds
-      {" 1E30" + league_lines + tail, true, 1},                // reading stops at the end of the file
+      {" 1E30" + league_lines + tail, false, 1},               // reading stops at the end of the file
       {" 2.5" + league_lines + tail + tail, true, 2},          // a fractional count
       {" 1" + league_lines + tail + "\r\n  \r\n\n", true, 1},  // blank lines after the last player
       {" 1" + league_lines + tail + "\x1a" + tail, true, 1},   // nothing counts after the end mark
