@@ -409,6 +409,12 @@ LeagueLock DiskStore::lock(const std::string& name) {
     const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
     if (fd < 0) {
       if (errno == EACCES || errno == EROFS || errno == EPERM) return {};
+      if (errno == EISDIR || errno == ELOOP) {
+        // Not one of ours: no FAIRWICK makes a lock file a directory or a link.
+        throw Failure("cannot lock " + name + ": " + lock_path + " is " +
+                      (errno == EISDIR ? "a directory" : "a symbolic link") +
+                      " in the way of the lock; it can be removed when no FAIRWICK is running");
+      }
       throw Failure("cannot lock " + name + ": " + describe(errno));
     }
     FdCloser closer(fd);
