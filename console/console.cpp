@@ -111,6 +111,16 @@ bool Console::wait_for_escape(double seconds) {
   }
 }
 
+// An answer refused or given before at this place (row 25 never scrolls) must not stand behind
+// the one being typed.
+void Console::blank_rest_of_row() {
+  const int row = screen_.row();
+  const int col = screen_.col();
+  if (col > screen_cols) return;  // the answer starts on the next row, which is fresh
+  for (int c = col; c <= screen_cols; ++c) screen_.put_char(' ');
+  screen_.locate(row, col);
+}
+
 std::string Console::read_line() {
   std::string line;
   for (;;) {
@@ -144,6 +154,7 @@ std::vector<Answer> Console::prompt_input(std::string_view prompt, const std::ve
     for (char c : prompt) screen_.put_char(static_cast<std::uint8_t>(c));
     screen_.put_char('?');
     screen_.put_char(' ');
+    blank_rest_of_row();
     const std::string line = read_line();
     SplitResult result = split_typed_line(line, items);
     if (result.status == SplitResult::Status::ok) {

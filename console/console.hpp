@@ -53,8 +53,8 @@ class Console {
   // Waits up to `seconds` for an Esc, which it takes; other keys stay waiting in order.
   bool wait_for_escape(double seconds);
 
-  // Shows the prompt and "? ", reads a line and splits it into the items; a line that does
-  // not fit them is refused with "Redo from start" and asked again.
+  // Shows the prompt and "? ", blanks the rest of its row, reads a line and splits it into the items; a line
+  // that does not fit them is refused with "Redo from start" and asked again.
   std::vector<Answer> prompt_input(std::string_view prompt, const std::vector<Item>& items,
                                    bool keep_row = false);
   std::string input_text(std::string_view prompt, bool keep_row = false);
@@ -64,6 +64,7 @@ class Console {
   void refresh();
 
  private:
+  void blank_rest_of_row();
   std::string read_line();
   std::optional<std::string> next_key(std::optional<TimePoint> deadline);
 

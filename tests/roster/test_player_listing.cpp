@@ -140,7 +140,7 @@ TEST(PlayerListing, AnswersAtTheEnd) {
   t.keys.type("x\r1\r");
   EXPECT_TRUE(t.run_from(Step::player_listing));
   EXPECT_EQ(t.row(4), "    1        SMITH JOHN       93   89   86   94        12          14");
-  EXPECT_EQ(t.row(25), "                              ENTER YOUR CHOICE? 1");
+  EXPECT_EQ(t.row(25), "                              ENTER YOUR CHOICE?") << "the earlier 1 is gone";
 }
 
 TEST(PlayerListing, ThePromptStaysBelowTheNextScreen) {
