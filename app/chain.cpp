@@ -17,14 +17,21 @@ Step run_step(App& app, Step step) {
 
 namespace {
 
-std::string reason_of(const std::exception_ptr& failure) {
+// What stopped a printout, and the file name in it.
+void record_reason(Session& session, const std::exception_ptr& failure) {
+  session.failure_reason = "an unknown failure";
+  session.failure_name.clear();
   try {
     if (failure) std::rethrow_exception(failure);
+  } catch (const Failure& e) {
+    session.failure_reason = e.what();
+    if (e.name_at < session.failure_reason.size()) {
+      session.failure_name = session.failure_reason.substr(e.name_at, e.name_size);
+    }
   } catch (const std::exception& e) {
-    return e.what();
+    session.failure_reason = e.what();
   } catch (...) {
   }
-  return "an unknown failure";
 }
 
 }  // namespace
@@ -45,11 +52,14 @@ Step recover(App& app, Step running, const std::exception_ptr& failure) {
   } catch (const console::TerminalLost&) {
     throw;
   } catch (...) {
-    // Any other failure abandons the running command, nothing undone. A failed statistics
-    // printout says why and waits: printing again at once could fail for ever.
-    if (running != Step::statistics_printout) return Step::print_routine;
-    app.session.failure_reason = reason_of(failure);
-    return Step::statistics_stopped;
+    // Any other failure abandons the running command, nothing undone. A failed printout says
+    // why and waits: the sheet must not look finished, and printing again at once could fail
+    // for ever.
+    if (running == Step::statistics_printout || running == Step::pair_entry) {
+      record_reason(app.session, failure);
+      return running == Step::pair_entry ? Step::sheet_stopped : Step::statistics_stopped;
+    }
+    return Step::print_routine;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "app/notices.hpp"
 
+#include "console/cp437.hpp"
+
 namespace fairwick::app {
 
 void discard_typed_ahead(console::Console& c) {
@@ -36,6 +38,27 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
     text.remove_prefix(cut);
   }
   return lines;
+}
+
+std::string shown_reason(const std::string& reason, const std::string& name) {
+  const std::size_t at = name.empty() ? std::string::npos : reason.find(name);
+  if (at == std::string::npos) return console::upper_case(reason);
+  return console::upper_case(reason.substr(0, at)) + name +
+         console::upper_case(reason.substr(at + name.size()));
+}
+
+void printout_stopped(console::Console& c, const std::string& reason, const std::string& name) {
+  constexpr std::size_t reason_width = 60;
+  constexpr std::size_t reason_lines = 4;
+  c.clear_screen();
+  c.banner(8, 25, " THE PRINTOUT HAS BEEN STOPPED ");
+  std::vector<std::string> lines = wrapped(shown_reason(reason, name), reason_width);
+  if (lines.size() > reason_lines) lines.resize(reason_lines);
+  int row = 11;
+  for (const std::string& line : lines) {
+    c.locate(row++, 11);
+    c.print_text(line);
+  }
 }
 
 }  // namespace fairwick::app

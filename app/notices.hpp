@@ -23,4 +23,11 @@ void press_any_fresh_key(console::Console& c, int column);
 // `text` in lines of at most `width` characters, broken at blanks where it can be.
 std::vector<std::string> wrapped(std::string_view text, std::size_t width);
 
+// A failure's reason as shown: upper case, but the file name `name` in it keeps its letters.
+std::string shown_reason(const std::string& reason, const std::string& name);
+
+// The screen of a printout that a failure stopped: its banner and the reason, wrapped. The
+// caller adds the keys that go on from row 17.
+void printout_stopped(console::Console& c, const std::string& reason, const std::string& name);
+
 }  // namespace fairwick::app

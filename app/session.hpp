@@ -14,6 +14,7 @@ struct Session {
   std::string menu_key;   // the last menu key after its mapping, or a short answer
   std::string name_query;
   std::string failure_reason;  // what stopped the screen that the recovery handles
+  std::string failure_name;    // a file name in it, shown with its own letters
   SheetWork sheet;
 };
 

@@ -23,6 +23,7 @@ enum class Step {
   auxiliary_inputs,
   print_routine,
   pair_entry,
+  sheet_stopped,
   closing_question,
   roll_over,
   // Set-up.

@@ -28,6 +28,7 @@ constexpr std::pair<Step, ScreenFn> table[] = {
     {Step::auxiliary_inputs, weekly::auxiliary_inputs},
     {Step::print_routine, weekly::print_routine},
     {Step::pair_entry, weekly::pair_entry},
+    {Step::sheet_stopped, weekly::sheet_stopped},
     {Step::closing_question, weekly::closing_question},
     {Step::roll_over, weekly::roll_over},
     {Step::setup_utilities, setup::setup_utilities},

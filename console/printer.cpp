@@ -20,9 +20,10 @@ bool is_not_ready(int err) {
 }
 
 [[noreturn]] void raise_printer_error(const std::string& path, int err) {
-  const std::string what = "printer " + path + ": " + std::strerror(err);
+  const std::string before = "printer ";
+  const std::string what = before + path + ": " + std::strerror(err);
   if (is_not_ready(err)) throw PrinterNotReady(what);
-  throw Failure(what);
+  throw Failure(what, before.size(), path.size());
 }
 
 }  // namespace
@@ -63,8 +64,13 @@ void MemoryPort::send(std::string_view sent) {
     --not_ready_sends;
     throw PrinterNotReady("printer not ready");
   }
-  if (failing_sends > 0) {
-    --failing_sends;
+  const bool hit = !failing_text.empty() && sent.find(failing_text) != std::string_view::npos;
+  if (failing_sends > 0 || hit) {
+    if (hit) {
+      failing_text.clear();
+    } else {
+      --failing_sends;
+    }
     throw Failure("printer fault");
   }
   bytes += sent;

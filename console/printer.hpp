@@ -48,7 +48,8 @@ class MemoryPort : public PrinterPort {
   void send(std::string_view bytes) override;
   std::string bytes;
   int not_ready_sends = 0;
-  int failing_sends = 0;  // then a printer fault of another kind
+  int failing_sends = 0;     // then a printer fault of another kind
+  std::string failing_text;  // the first send that holds it gets that fault too
 };
 
 class Printer {

@@ -1,22 +1,13 @@
 // The player statistics printout: three printer lines per player. When it fails, a screen of
 // its own says why and lets the user print again or give up.
 #include <string>
-#include <vector>
 
 #include "app/notices.hpp"
-#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "league/handicap.hpp"
 #include "setup/setup.hpp"
 
 namespace fairwick::setup {
-
-namespace {
-
-constexpr std::size_t reason_width = 60;
-constexpr std::size_t reason_lines = 4;
-
-}  // namespace
 
 Step statistics_printout(App& app) {
   auto& pr = app.printer;
@@ -40,16 +31,7 @@ Step statistics_printout(App& app) {
 
 Step statistics_stopped(App& app) {
   auto& c = app.console;
-  c.clear_screen();
-  c.banner(8, 25, " THE PRINTOUT HAS BEEN STOPPED ");
-  int row = 11;
-  std::vector<std::string> lines =
-      app::wrapped(console::upper_case(app.session.failure_reason), reason_width);
-  if (lines.size() > reason_lines) lines.resize(reason_lines);
-  for (const std::string& line : lines) {
-    c.locate(row++, 11);
-    c.print_text(line);
-  }
+  app::printout_stopped(c, app.session.failure_reason, app.session.failure_name);
   c.locate(17, 20);
   c.print_text("PRESS ESC TO RETURN TO THE SET-UP MENU");
   c.tab_to(20);

@@ -136,8 +136,15 @@ Step pair_entry(App& app) {
     sheet.sheet_pass += 1;
     switch (league::whole(sheet.sheet_pass)) {
       case 2:
-        end_of_pairs_page_break(app.printer, lg);
-        print_week_summary(app.printer, lg);
+        try {
+          end_of_pairs_page_break(app.printer, lg);
+          print_week_summary(app.printer, lg);
+        } catch (...) {
+          // The summary never reached paper: the next run prints this week again. Only a
+          // roll-over cut short resumes at next week's pairs.
+          sheet.sheet_pass = 0;
+          throw;
+        }
         return Step::closing_question;
       case 4:
         print_player_lists(app.printer, lg);

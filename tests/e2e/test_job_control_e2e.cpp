@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -37,6 +38,8 @@ struct Resumption {
   const char* name;
   std::vector<std::string> commands;  // what the shell is told while the program is stopped
 };
+
+void PrintTo(const Resumption& r, std::ostream* os) { *os << r.name; }
 
 class JobControl : public ::testing::TestWithParam<Resumption> {};
 

@@ -391,6 +391,8 @@ TEST_F(FailingPrinterTest, AnotherFaultGoesBackToThePrintRoutineWithThePassKept)
   port.not_ready = false;
   t.keys.add("y");
   t.keys.type("JUNE 3\rs1\r2\r3\r4\r");
+  t.keys.hold();
+  t.keys.add(" ");  // past the screen that says why the printout stopped
   ASSERT_TRUE(run(Step::print_routine));
   EXPECT_EQ(t.row(2), "                              PRINT ROUTINE");
   EXPECT_EQ(a.session.sheet.sheet_pass, 1);
@@ -404,6 +406,8 @@ TEST_F(FailingPrinterTest, AnotherFaultGoesBackToThePrintRoutineWithThePassKept)
   port.fail_from = port.sends + 1;  // next week's heading
   t.keys.type("Y");                 // the closing question
   t.keys.type("JUNE 10\rS1\r3\r");
+  t.keys.hold();
+  t.keys.add(" ");
   t.keys.type("y");
   t.keys.type("JUNE 10\rs");
   ASSERT_TRUE(run(Step::closing_question));
