@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "app/actions.hpp"
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
 #include "console/printer.hpp"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
       std::printf("fairwick %s\n", FAIRWICK_VERSION);
       return 0;
     }
+    if (fairwick::app::is_action(arg)) return fairwick::app::run_action(argc, argv, i);
     if (arg == "--printer") {
       if (i + 1 >= argc) {
         std::fputs("fairwick: the option --printer needs a path: --printer PATH\n", stderr);
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
   // With the lock held, what an interrupted save left behind is nobody's.
   files.remove_leftovers(league::league_file_name);
   console::set_exit_cleanup(&league::remove_unfinished_save);
+  files.keep_history();
 
   std::string farewell;
   int status = 0;
@@ -93,5 +96,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!farewell.empty()) std::fprintf(stderr, "fairwick: %s\n", farewell.c_str());
+  if (!files.history_problem().empty()) {
+    std::fprintf(stderr, "fairwick: the league was saved, but %s\n", files.history_problem().c_str());
+  }
   return status;
 }
