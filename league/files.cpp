@@ -403,13 +403,12 @@ std::vector<std::string> DiskStore::history_names(const std::string& name) const
 // A hard link where the file system allows, else a complete copy that takes the name only when
 // it is on the disk. A name taken in the same second moves on to the next one.
 int DiskStore::keep_in_history(const std::string& name, const std::string& old_file, std::string& kept) {
-  if (fails(SaveStep::keep_history)) return errno;
   const std::string folder = path(history_folder_name(name));
   if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return errno;
   const std::time_t now = history_->clock ? history_->clock() : std::time(nullptr);
   for (int nth = 1; nth <= max_backups; ++nth) {
     const std::string entry = folder + "/" + history_entry_name(name, now, nth);
-    int err = link_error(old_file, entry);
+    int err = fails(SaveStep::keep_history) ? errno : link_error(old_file, entry);
     if (link_refused(err)) {
       const std::string copy = entry + std::string(new_infix) + std::string(temp_letters);
       ::unlink(copy.c_str());

@@ -104,8 +104,8 @@ class DiskStore : public FileStore {
   // The names of the files in NAME.history/.
   std::vector<std::string> history_names(const std::string& name) const;
 
-  // Tests: the next saves fail at `step` with the system error `error` (at the backup and
-  // keep_old steps, the hard link fails so).
+  // Tests: the next saves fail at `step` with the system error `error` (at the backup,
+  // keep_old and keep_history steps, the hard link fails so).
   void fail_at(SaveStep step, int error) { fault_ = Fault{step, error, {}}; }
   // Tests: `action` runs when the next saves reach `step`.
   void interrupt_at(SaveStep step, std::function<void()> action) {
