@@ -17,8 +17,11 @@ namespace {
 
 constexpr const char* usage =
     "Usage: fairwick [--printer PATH]\n"
+    "       fairwick --explain NAME | --export-csv FILE | --schedule N [WEEKS]\n"
+    "       fairwick --history | --restore WHICH\n"
     "A secretary for a golf league. Run it in the directory that holds the league file LEAGDAT,\n"
-    "a regular file that one FAIRWICK at a time works on; a save replaces it whole.\n"
+    "a regular file that one FAIRWICK at a time works on; a save replaces it whole and keeps\n"
+    "the league it replaced in LEAGDAT.history/ (the newest 52).\n"
     "\n"
     "  --printer PATH  send printouts to PATH (a printer device, or a file that they are\n"
     "                  appended to); the default is /dev/lp0, the first parallel port\n"
@@ -27,7 +30,7 @@ constexpr const char* usage =
     "\n"
     "Exit status: 0 when the program ended normally, 1 when the league could not be opened\n"
     "(it is open in another FAIRWICK, or LEAGDAT is not a regular file) or the terminal was\n"
-    "lost, 2 for a wrong command line. See fairwick(1).\n";
+    "lost or an action could not be done, 2 for a wrong command line. See fairwick(1).\n";
 
 }  // namespace
 
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(usage, stdout);
+      std::fputs(fairwick::app::actions_help, stdout);
       return 0;
     }
     if (arg == "--version") {

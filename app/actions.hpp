@@ -7,6 +7,27 @@
 
 namespace fairwick::app {
 
+// What --help says of the actions.
+inline constexpr const char* actions_help =
+    "\n"
+    "Actions without the screens; those that only read work while a FAIRWICK has the\n"
+    "league open:\n"
+    "  --explain NAME        how the handicap of the first player whose name begins\n"
+    "                        with NAME is worked out, step by step\n"
+    "  --export-csv FILE     the roster and the team points as CSV (UTF-8) to FILE,\n"
+    "                        or to standard output for -\n"
+    "  --schedule N [WEEKS]  a round-robin schedule for N teams (2 to 12): one round,\n"
+    "                        or WEEKS weeks with home and away swapped in each repeat\n"
+    "  --history             the kept leagues, newest first\n"
+    "  --restore WHICH       put back the kept league WHICH (its name or time stamp as\n"
+    "                        --history shows it), keeping the current LEAGDAT first;\n"
+    "                        refused while a FAIRWICK has the league open\n"
+    "\n"
+    "Examples:  fairwick --explain smith\n"
+    "           fairwick --export-csv league.csv\n"
+    "           fairwick --schedule 8 14\n"
+    "           fairwick --restore 2026-03-04-190512\n";
+
 // Whether the option names one of the actions.
 bool is_action(std::string_view arg);
 
