@@ -62,7 +62,8 @@ std::optional<std::string> load(league::League& lg) {
 std::optional<int> number_in(std::string_view text, int low, int high) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return std::nullopt;
   return value;
 }
 
@@ -89,7 +90,8 @@ int export_csv(const std::string& target) {
   std::FILE* out = std::fopen(target.c_str(), "wb");
   if (out == nullptr) return refuse("cannot write " + target + ": " + std::strerror(errno));
   const int status = put(out, csv, target);
-  if (std::fclose(out) != 0 && status == 0) return refuse("cannot write " + target + ": " + std::strerror(errno));
+  if (std::fclose(out) != 0 && status == 0)
+    return refuse("cannot write " + target + ": " + std::strerror(errno));
   return status;
 }
 
@@ -108,9 +110,11 @@ int schedule(int teams, std::optional<int> weeks) {
 
 int history() {
   league::DiskStore files(".");
-  const std::string listing = league::history_listing(files, league_file_name, files.history_names(league_file_name));
+  const std::string listing =
+      league::history_listing(files, league_file_name, files.history_names(league_file_name));
   if (listing.empty()) {
-    return put(stdout, "No league has been kept in " + league::history_folder_name(league_file_name) + "/ yet.\n",
+    return put(stdout,
+               "No league has been kept in " + league::history_folder_name(league_file_name) + "/ yet.\n",
                "standard output");
   }
   return put(stdout, listing, "standard output");
@@ -162,8 +166,8 @@ int run_action(int argc, char** argv, int at) {
     if (operands.size() == 2) {
       weeks = number_in(operands[1], 1, league::schedule_max_weeks);
       if (!weeks) {
-        return wrong("the number of weeks for --schedule is 1 to " + std::to_string(league::schedule_max_weeks) +
-                     ", not " + operands[1]);
+        return wrong("the number of weeks for --schedule is 1 to " +
+                     std::to_string(league::schedule_max_weeks) + ", not " + operands[1]);
       }
     }
     return schedule(*teams, weeks);

@@ -58,7 +58,8 @@ std::string handicap_explanation(const League& league, int p) {
   }
   out += "\nScore slots as stored, oldest first (slot 20 is the newest):\n";
   for (int k = 1; k <= score_slots; ++k) {
-    std::string line = "  slot " + padded((k < 10 ? " " : "") + std::to_string(k), 4) + padded(utf8_text(r.score[p][k]), 8);
+    std::string line =
+        "  slot " + padded((k < 10 ? " " : "") + std::to_string(k), 4) + padded(utf8_text(r.score[p][k]), 8);
     if (steps.method == 0) {
       // Nothing is counted or skipped.
     } else if (k < steps.first) {
@@ -82,20 +83,23 @@ std::string handicap_explanation(const League& league, int p) {
   const int considered = score_slots - steps.first + 1;
   const int recorded = considered - steps.empty;
   if (!steps.computed()) {
-    out += "No score in the " + std::to_string(considered) +
-           " slots considered: no handicap is worked out, and it stays as LEAGDAT holds it: " + shown(stored) + ", " +
-           listed(stored) + " in the player listing.\n";
+    out +=
+        "No score in the " + std::to_string(considered) +
+        " slots considered: no handicap is worked out, and it stays as LEAGDAT holds it: " + shown(stored) +
+        ", " + listed(stored) + " in the player listing.\n";
     return out;
   }
   const std::string slots = " in the last " + std::to_string(considered) + " slots";
   if (recorded > 10) {
     out += "Counted: the lowest 10 of the " + std::to_string(recorded) + " scores" + slots;
   } else {
-    out += "Counted: " + (recorded == 1 ? std::string("the only score") : "all " + std::to_string(recorded) + " scores") +
+    out += "Counted: " +
+           (recorded == 1 ? std::string("the only score") : "all " + std::to_string(recorded) + " scores") +
            slots;
   }
   if (steps.empty > 0) {
-    out += " (" + std::to_string(steps.empty) + (steps.empty == 1 ? " slot" : " slots") + " without a score skipped)";
+    out += " (" + std::to_string(steps.empty) + (steps.empty == 1 ? " slot" : " slots") +
+           " without a score skipped)";
   }
   out += "\n";
   const std::string sum_text = plain_number(steps.sum);
@@ -104,12 +108,14 @@ std::string handicap_explanation(const League& league, int p) {
                    decimals(static_cast<double>(steps.sum) / steps.divisor));
   out += step_line("96 % of the average", decimals(steps.ninety_six));
   out += step_line("Plus .5, so that it rounds half up", decimals(steps.ninety_six + 0.5));
-  out += step_line("Less the course par " + plain_number(league.settings.course_par), decimals(steps.unrounded));
+  out +=
+      step_line("Less the course par " + plain_number(league.settings.course_par), decimals(steps.unrounded));
   out += step_line("Handicap as LEAGDAT stores it", steps.text);
   out += step_line("Handicap in the player listing", listed(steps.text));
   if (stored != steps.text) {
-    out += "\nLEAGDAT holds " + shown(stored) + " now, worked out from earlier scores or settings; it becomes " +
-           steps.text + " when the handicaps are next updated.\n";
+    out += "\nLEAGDAT holds " + shown(stored) +
+           " now, worked out from earlier scores or settings; it becomes " + steps.text +
+           " when the handicaps are next updated.\n";
   }
   return out;
 }

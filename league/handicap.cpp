@@ -28,8 +28,9 @@ HandicapSteps steps_from(const League& league, int p, int method) {
   }
   const int considered = score_slots - first + 1;
   if (steps.empty == considered) return steps;  // nothing to average
-  std::stable_sort(order.begin(), order.begin() + n,
-                   [&](int a, int b) { return steps.value[a] < steps.value[b] || (steps.value[a] == steps.value[b] && a > b); });
+  std::stable_sort(order.begin(), order.begin() + n, [&](int a, int b) {
+    return steps.value[a] < steps.value[b] || (steps.value[a] == steps.value[b] && a > b);
+  });
 
   // Empty slots sort first; the lowest recorded scores follow them.
   const int last = std::min(considered - 1, steps.empty + 9);

@@ -10,16 +10,16 @@ namespace fairwick::league {
 // The computation of one handicap, step by step: what the rule stores and what an explanation
 // of it shows come from this one function.
 struct HandicapSteps {
-  int method = 0;                       // 20 or 13; 0 for a method that computes nothing
-  int first = 1;                        // the oldest slot considered: 1, or 8 for the last 13
-  Slots<float, score_slots> value{};    // each considered slot's score value; 0 is no score
-  Slots<bool, score_slots> counted{};   // the slots whose scores make the sum
-  int empty = 0;                        // considered slots without a score
-  float sum = 0;                        // added one score at a time in single precision
-  int divisor = 0;                      // the counted scores, at most 10; 0 when there are none
-  double ninety_six = 0;                // sum x 0.96 / divisor
-  double unrounded = 0;                 // ninety_six + .5 - par, before the single rounding
-  std::string text;                     // the handicap as stored; empty when nothing is computed
+  int method = 0;                      // 20 or 13; 0 for a method that computes nothing
+  int first = 1;                       // the oldest slot considered: 1, or 8 for the last 13
+  Slots<float, score_slots> value{};   // each considered slot's score value; 0 is no score
+  Slots<bool, score_slots> counted{};  // the slots whose scores make the sum
+  int empty = 0;                       // considered slots without a score
+  float sum = 0;                       // added one score at a time in single precision
+  int divisor = 0;                     // the counted scores, at most 10; 0 when there are none
+  double ninety_six = 0;               // sum x 0.96 / divisor
+  double unrounded = 0;                // ninety_six + .5 - par, before the single rounding
+  std::string text;                    // the handicap as stored; empty when nothing is computed
   bool computed() const { return divisor > 0; }
 };
 

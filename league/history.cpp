@@ -14,12 +14,13 @@ namespace {
 constexpr std::size_t stamp_size = 17;
 
 bool digits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 bool stamp_form(std::string_view s) {
-  return s.size() == stamp_size && digits(s.substr(0, 4)) && s[4] == '-' && digits(s.substr(5, 2)) && s[7] == '-' &&
-         digits(s.substr(8, 2)) && s[10] == '-' && digits(s.substr(11, 6));
+  return s.size() == stamp_size && digits(s.substr(0, 4)) && s[4] == '-' && digits(s.substr(5, 2)) &&
+         s[7] == '-' && digits(s.substr(8, 2)) && s[10] == '-' && digits(s.substr(11, 6));
 }
 
 bool newer(const HistoryEntry& a, const HistoryEntry& b) {
@@ -30,7 +31,9 @@ bool newer(const HistoryEntry& a, const HistoryEntry& b) {
 
 }  // namespace
 
-std::string history_folder_name(std::string_view league_name) { return std::string(league_name) + ".history"; }
+std::string history_folder_name(std::string_view league_name) {
+  return std::string(league_name) + ".history";
+}
 
 std::string history_entry_name(std::string_view league_name, std::time_t when, int nth) {
   std::tm local{};
@@ -60,8 +63,8 @@ std::optional<HistoryEntry> history_entry(std::string_view league_name, std::str
   entry.file_name = std::string(file_name);
   entry.stamp = std::string(stamp);
   const std::string_view s = stamp;
-  entry.time = std::string(s.substr(0, 10)) + " " + std::string(s.substr(11, 2)) + ":" + std::string(s.substr(13, 2)) +
-               ":" + std::string(s.substr(15, 2));
+  entry.time = std::string(s.substr(0, 10)) + " " + std::string(s.substr(11, 2)) + ":" +
+               std::string(s.substr(13, 2)) + ":" + std::string(s.substr(15, 2));
   return entry;
 }
 
@@ -74,7 +77,8 @@ std::vector<HistoryEntry> newest_first(std::string_view league_name, const std::
   return entries;
 }
 
-std::vector<std::string> beyond_kept(std::string_view league_name, const std::vector<std::string>& names, int kept) {
+std::vector<std::string> beyond_kept(std::string_view league_name, const std::vector<std::string>& names,
+                                     int kept) {
   const std::vector<HistoryEntry> entries = newest_first(league_name, names);
   std::vector<std::string> gone;
   for (auto it = entries.rbegin(); it != entries.rend() && entries.rend() - it > kept; ++it) {
@@ -91,7 +95,8 @@ std::optional<HistoryEntry> find_entry(std::string_view league_name, const std::
   return std::nullopt;
 }
 
-std::string history_listing(FileStore& store, std::string_view league_name, const std::vector<std::string>& names) {
+std::string history_listing(FileStore& store, std::string_view league_name,
+                            const std::vector<std::string>& names) {
   const std::string folder = history_folder_name(league_name);
   std::string out;
   for (const HistoryEntry& entry : newest_first(league_name, names)) {
@@ -134,7 +139,8 @@ std::string restore_from_history(DiskStore& store, std::string_view which) {
   store.require_history();
   store.replace(name, file.bytes);
   std::string done = name + " is the league kept at " + entry->time + " again";
-  if (!store.last_kept().empty()) done += "; the league it replaced is kept as " + folder + "/" + store.last_kept();
+  if (!store.last_kept().empty())
+    done += "; the league it replaced is kept as " + folder + "/" + store.last_kept();
   return done;
 }
 

@@ -45,7 +45,8 @@ std::optional<HistoryEntry> find_entry(std::string_view league_name, const std::
 
 // The kept leagues, newest first, one line each: file name, time, player count, league name
 // (UTF-8). A file that is no complete league says so in place of its count.
-std::string history_listing(FileStore& store, std::string_view league_name, const std::vector<std::string>& names);
+std::string history_listing(FileStore& store, std::string_view league_name,
+                            const std::vector<std::string>& names);
 
 // Puts the kept league `which` back as the league file, keeping the current one in the history
 // first so that the restore can itself be undone; the lock must be held. Returns what was done,

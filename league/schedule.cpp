@@ -35,8 +35,9 @@ std::vector<ScheduleWeek> round_robin(int teams, int weeks) {
         week.matches.push_back(m);
       }
     }
-    std::sort(week.matches.begin(), week.matches.end(),
-              [](const Match& a, const Match& b) { return std::min(a.home, a.away) < std::min(b.home, b.away); });
+    std::sort(week.matches.begin(), week.matches.end(), [](const Match& a, const Match& b) {
+      return std::min(a.home, a.away) < std::min(b.home, b.away);
+    });
     schedule.push_back(week);
   }
   return schedule;

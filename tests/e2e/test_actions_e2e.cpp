@@ -85,9 +85,11 @@ TEST(Actions, ExplainAHandicapByTheSearchsPrefix) {
     const Outcome r = fairwick({"--explain", name}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.rfind(name + ", player " + std::to_string(p) + " of BIRCHWOOD VALLEY MEN'S LEAGUE\n", 0), 0U)
+    EXPECT_EQ(r.out.rfind(name + ", player " + std::to_string(p) + " of BIRCHWOOD VALLEY MEN'S LEAGUE\n", 0),
+              0U)
         << r.out;
-    EXPECT_NE(r.out.find("  Handicap as LEAGDAT stores it       " + lg.roster.handicap[p] + "\n"), std::string::npos)
+    EXPECT_NE(r.out.find("  Handicap as LEAGDAT stores it       " + lg.roster.handicap[p] + "\n"),
+              std::string::npos)
         << r.out;
   }
   // Typed in small letters, the first name that begins so.
@@ -119,9 +121,11 @@ TEST(Actions, CommandLineMistakesAndAMissingLeague) {
       {{"--schedule", "8x"}, 2, "fairwick: the number of teams for --schedule is 2 to 12, not 8x\n"},
       {{"--history", "x"}, 2, "fairwick: the option --history takes no arguments\n"},
       {{"--restore"}, 2, "fairwick: the option --restore needs WHICH: fairwick --restore WHICH\n"},
-      {{"--restore", "2001-01-01-000000"}, 1,
+      {{"--restore", "2001-01-01-000000"},
+       1,
        "fairwick: no kept league is called 2001-01-01-000000; fairwick --history lists them\n"},
-      {{"--export-csv", "LEAGDAT"}, 1,
+      {{"--export-csv", "LEAGDAT"},
+       1,
        "fairwick: LEAGDAT is the league file itself; name another file for the export\n"},
   };
   for (const auto& c : cases) {
@@ -146,14 +150,15 @@ TEST(Actions, CommandLineMistakesAndAMissingLeague) {
 // Python's csv module reads the export; its rows come back one field a line, rows apart.
 std::vector<std::vector<std::string>> read_with_python(const fs::path& csv) {
   const fairwick::testing::TempDir work;
-  const Outcome r = run({"/usr/bin/env", "python3", "-c",
-                     "import csv, sys\n"
-                     "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                     "    for row in csv.reader(f, strict=True):\n"
-                     "        sys.stdout.write(''.join(field.replace('\\\\', '\\\\\\\\').replace('\\n', '\\\\n')"
-                     " + '\\n' for field in row) + '\\x1e\\n')\n",
-                     csv.string()},
-                    work.path);
+  const Outcome r =
+      run({"/usr/bin/env", "python3", "-c",
+           "import csv, sys\n"
+           "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+           "    for row in csv.reader(f, strict=True):\n"
+           "        sys.stdout.write(''.join(field.replace('\\\\', '\\\\\\\\').replace('\\n', '\\\\n')"
+           " + '\\n' for field in row) + '\\x1e\\n')\n",
+           csv.string()},
+          work.path);
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::vector<std::string>> rows(1);
   std::istringstream lines(r.out);
@@ -203,7 +208,8 @@ TEST(Actions, TheLeagueAsCsvReadBackByPython) {
       EXPECT_EQ(row[0], std::to_string(p));
       EXPECT_EQ(row[1], league::utf8_text(lg.roster.player_name[p]));
       EXPECT_EQ(row[2], lg.roster.team_no[p]);
-      for (int k = 1; k <= league::score_slots; ++k) EXPECT_EQ(row[2 + k], lg.roster.score[p][k]) << p << " " << k;
+      for (int k = 1; k <= league::score_slots; ++k)
+        EXPECT_EQ(row[2 + k], lg.roster.score[p][k]) << p << " " << k;
       EXPECT_EQ(row[23], lg.roster.handicap[p]);
       EXPECT_EQ(std::stod(row[24]), std::floor(std::stod(row[23])));
       EXPECT_EQ(row[25], lg.roster.total_points[p]);
@@ -211,7 +217,8 @@ TEST(Actions, TheLeagueAsCsvReadBackByPython) {
     EXPECT_TRUE(rows[lg.players() + 1].empty());
     EXPECT_EQ(rows[lg.players() + 2], (std::vector<std::string>{"Team", "Team points"}));
     for (int t = 1; t <= 8; ++t) {
-      EXPECT_EQ(rows[lg.players() + 2 + t], (std::vector<std::string>{std::to_string(t), lg.teams.team_points[t]}));
+      EXPECT_EQ(rows[lg.players() + 2 + t],
+                (std::vector<std::string>{std::to_string(t), lg.teams.team_points[t]}));
     }
   }
   LeagueDir dir(odd);
@@ -251,7 +258,9 @@ TEST(Actions, ARoundRobinScheduleUnderTheLeaguesName) {
   LeagueDir none(std::nullopt);
   const Outcome bare = fairwick({"--schedule", "2"}, none.path());
   EXPECT_EQ(bare.status, 0);
-  EXPECT_EQ(bare.out, "ROUND-ROBIN SCHEDULE FOR 2 TEAMS, 1 WEEK (HOME TEAM FIRST)\n\nWEEK 1\n   TEAM  1  VS  TEAM  2\n");
+  EXPECT_EQ(
+      bare.out,
+      "ROUND-ROBIN SCHEDULE FOR 2 TEAMS, 1 WEEK (HOME TEAM FIRST)\n\nWEEK 1\n   TEAM  1  VS  TEAM  2\n");
 }
 
 std::vector<std::string> program_args() { return {FAIRWICK_BINARY, "--printer", "printer.txt"}; }
@@ -319,8 +328,9 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
     const Outcome refused = fairwick({"--restore", kept[2]}, dir.path());
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(one_line(refused.err)) << refused.err;
-    EXPECT_NE(refused.err.find("LEAGDAT is already open in FAIRWICK (process " + std::to_string(open.pid()) + ")"),
-              std::string::npos)
+    EXPECT_NE(
+        refused.err.find("LEAGDAT is already open in FAIRWICK (process " + std::to_string(open.pid()) + ")"),
+        std::string::npos)
         << refused.err;
     EXPECT_EQ(fairwick({"--history"}, dir.path()).out, listed.out);
     EXPECT_EQ(fairwick({"--explain", "BAKER"}, dir.path()).status, 0);
@@ -338,7 +348,8 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
   kept = kept_names(dir);
   ASSERT_EQ(kept.size(), 4U);
   EXPECT_EQ(file_contents(dir.path() / "LEAGDAT.history" / kept[0]), leagues[2]);
-  EXPECT_NE(restored.out.find("the league it replaced is kept as LEAGDAT.history/" + kept[0]), std::string::npos)
+  EXPECT_NE(restored.out.find("the league it replaced is kept as LEAGDAT.history/" + kept[0]),
+            std::string::npos)
       << restored.out;
   const Outcome undone = fairwick({"--restore", kept[0]}, dir.path());
   ASSERT_EQ(undone.status, 0) << undone.err;

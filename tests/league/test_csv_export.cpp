@@ -30,7 +30,7 @@ TEST(CsvExport, QuotesOnlyWhatNeedsIt) {
 }
 
 TEST(CsvExport, TheCodePageBecomesUtf8AndBack) {
-  EXPECT_EQ(utf8_text("M\x81LLER"), "M\xC3\xBCLLER");                  // ü
+  EXPECT_EQ(utf8_text("M\x81LLER"), "M\xC3\xBCLLER");                    // ü
   EXPECT_EQ(utf8_text("\xA5\xE1\xB3"), "\xC3\x91\xC3\x9F\xE2\x94\x82");  // Ñ ß │
   EXPECT_EQ(code_page_text("M\xC3\xBCller"), std::optional<std::string>("M\x81ller"));
   EXPECT_EQ(code_page_text("plain"), std::optional<std::string>("plain"));
@@ -61,7 +61,8 @@ TEST(CsvExport, OneRowPerPlayerAndTheTeamsBelow) {
             "Score 11,Score 12,Score 13,Score 14,Score 15,Score 16,Score 17,Score 18,Score 19,Score 20,"
             "Handicap,Playing handicap,Points");
   EXPECT_EQ(lines[1], "1,SMITH JOHN,1,0,0,0,0,0,0,0,0,92,88,95,90,85,99,87,91,93,89,86,94,14.42,14,12");
-  EXPECT_EQ(lines[2], "2,\"M\xC3\xBCLLER, AL\",S,80,80,80,80,80,80,80,79,79,79,0,0,0,0,0,0,0,0,0,0,5.011998,5,3.5");
+  EXPECT_EQ(lines[2],
+            "2,\"M\xC3\xBCLLER, AL\",S,80,80,80,80,80,80,80,79,79,79,0,0,0,0,0,0,0,0,0,0,5.011998,5,3.5");
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], "Team,Team points");
   EXPECT_EQ(lines[5], "1,12");

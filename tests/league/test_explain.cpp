@@ -33,7 +33,8 @@ std::string sorted_sum_handicap(const League& league, int p) {
   float sum = 0;
   for (int k = first + empty; k <= last; ++k) sum += work[k];
   const int divisor = std::min(10, considered - empty);
-  const double v = (static_cast<double>(sum) * static_cast<double>(0.96f) / divisor + 0.5) - league.settings.course_par;
+  const double v =
+      (static_cast<double>(sum) * static_cast<double>(0.96f) / divisor + 0.5) - league.settings.course_par;
   return console::stored_number_text(console::to_single(v));
 }
 
@@ -77,7 +78,8 @@ TEST(HandicapSteps, YieldTheBytesOfTheSortedSumAndTheExplanationAgrees) {
       // What the explanation gives as the result is what the rule stored.
       const std::string told = handicap_explanation(lg, p);
       if (computed) {
-        EXPECT_NE(told.find("  Handicap as LEAGDAT stores it       " + expected + "\n"), std::string::npos) << told;
+        EXPECT_NE(told.find("  Handicap as LEAGDAT stores it       " + expected + "\n"), std::string::npos)
+            << told;
         EXPECT_EQ(told.find("LEAGDAT holds"), std::string::npos) << told;
       }
     }
@@ -97,7 +99,7 @@ TEST(HandicapSteps, CountTheBestTenAndSkipTheEmptySlots) {
   lg.roster.player_count = 1;
   lg.settings.course_par = 72;
   lg.settings.handicap_method = 20;
-  const char* const scores[] = {"0", "0", "0", "0", "0", "0", "0", "0", "92", "88",
+  const char* const scores[] = {"0",  "0",  "0",  "0",  "0",  "0",  "0",  "0",  "92", "88",
                                 "95", "90", "85", "99", "87", "91", "93", "89", "86", "94"};
   for (int k = 1; k <= score_slots; ++k) lg.roster.score[1][k] = scores[k - 1];
   const HandicapSteps steps = handicap_steps(lg, 1);
@@ -176,22 +178,25 @@ TEST(Explanation, SaysWhenNothingIsWorkedOutOrTheStoredValueIsOld) {
       << newer;
 
   for (int k = 1; k <= score_slots; ++k) lg.roster.score[2][k] = k % 2 == 0 ? "" : "0";
-  EXPECT_NE(handicap_explanation(lg, 2).find("No score in the 20 slots considered: no handicap is worked out, and "
-                                             "it stays as LEAGDAT holds it: 5.011998, 5 in the player listing."),
-            std::string::npos);
+  EXPECT_NE(
+      handicap_explanation(lg, 2).find("No score in the 20 slots considered: no handicap is worked out, and "
+                                       "it stays as LEAGDAT holds it: 5.011998, 5 in the player listing."),
+      std::string::npos);
 
   lg.settings.handicap_method = 13;
   const std::string last13 = handicap_explanation(lg, 1);
   EXPECT_EQ(line_with(last13, "  slot  7"), "  slot  7  0       not among the last 13");
-  EXPECT_NE(last13.find("Counted: the lowest 10 of the 12 scores in the last 13 slots (1 slot without a score "
-                        "skipped)"),
-            std::string::npos)
+  EXPECT_NE(
+      last13.find("Counted: the lowest 10 of the 12 scores in the last 13 slots (1 slot without a score "
+                  "skipped)"),
+      std::string::npos)
       << last13;
 
   lg.settings.handicap_method = 18;
   const std::string none = handicap_explanation(lg, 1);
   EXPECT_NE(none.find("Handicap method 18: neither 20 nor 13"), std::string::npos) << none;
-  EXPECT_NE(none.find("The handicap stays as LEAGDAT holds it: 14.42, 14 in the player listing."), std::string::npos);
+  EXPECT_NE(none.find("The handicap stays as LEAGDAT holds it: 14.42, 14 in the player listing."),
+            std::string::npos);
 }
 
 }  // namespace

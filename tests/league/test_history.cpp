@@ -66,14 +66,16 @@ TEST(HistoryNames, StampsInLocalTimeNewestFirst) {
   EXPECT_EQ(entry->stamp, "2026-03-04-190512.12");
   EXPECT_EQ(entry->time, "2026-03-04 19:05:12");
   EXPECT_EQ(entry->nth, 12);
-  for (const char* other : {"LEAGDAT", "LEAGDAT.BAK", "LEAGDAT.2026-03-04-19051", "LEAGDAT.2026-03-04-190512.1",
-                            "LEAGDAT.2026-03-04-190512.02", "LEAGDAT.2026-03-04-190512.fairwick-new-ABCDEF",
-                            "OTHER.2026-03-04-190512", "LEAGDAT.2026/03/04-190512"}) {
+  for (const char* other :
+       {"LEAGDAT", "LEAGDAT.BAK", "LEAGDAT.2026-03-04-19051", "LEAGDAT.2026-03-04-190512.1",
+        "LEAGDAT.2026-03-04-190512.02", "LEAGDAT.2026-03-04-190512.fairwick-new-ABCDEF",
+        "OTHER.2026-03-04-190512", "LEAGDAT.2026/03/04-190512"}) {
     EXPECT_FALSE(history_entry("LEAGDAT", other)) << other;
   }
 
-  const std::vector<std::string> names = {"LEAGDAT.2026-03-04-190512.2", "notes.txt", "LEAGDAT.2025-12-31-235959",
-                                          "LEAGDAT.2026-03-04-190512.10", "LEAGDAT.2026-03-04-190512"};
+  const std::vector<std::string> names = {"LEAGDAT.2026-03-04-190512.2", "notes.txt",
+                                          "LEAGDAT.2025-12-31-235959", "LEAGDAT.2026-03-04-190512.10",
+                                          "LEAGDAT.2026-03-04-190512"};
   std::vector<std::string> order;
   for (const auto& e : newest_first("LEAGDAT", names)) order.push_back(e.file_name);
   EXPECT_EQ(order, (std::vector<std::string>{"LEAGDAT.2026-03-04-190512.10", "LEAGDAT.2026-03-04-190512.2",
@@ -98,8 +100,9 @@ TEST(History, EachSaveKeepsTheLeagueItReplaces) {
     store.replace("LEAGDAT", league_file(n));
   }
   EXPECT_EQ(store.last_kept(), "LEAGDAT.2026-03-04-190513");
-  EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"LEAGDAT.2026-03-04-190513", "LEAGDAT.2026-03-04-190512.2",
-                                                         "LEAGDAT.2026-03-04-190512"}));
+  EXPECT_EQ(entries(dir.path),
+            (std::vector<std::string>{"LEAGDAT.2026-03-04-190513", "LEAGDAT.2026-03-04-190512.2",
+                                      "LEAGDAT.2026-03-04-190512"}));
   const fs::path folder = dir.path / "LEAGDAT.history";
   EXPECT_EQ(file_contents(folder / "LEAGDAT.2026-03-04-190512"), league_file(0));
   EXPECT_EQ(file_contents(folder / "LEAGDAT.2026-03-04-190512.2"), league_file(1));
@@ -125,7 +128,8 @@ TEST(History, TheFiftyThirdSaveRemovesTheOldest) {
   DiskStore store(dir.path.string());
   long week = 0;
   store.keep_history([&] { return at(week * 7 * 24 * 3600); });
-  for (week = 0; week < kept_leagues; ++week) store.replace("LEAGDAT", league_file(static_cast<int>(week) + 1));
+  for (week = 0; week < kept_leagues; ++week)
+    store.replace("LEAGDAT", league_file(static_cast<int>(week) + 1));
   std::vector<std::string> kept = entries(dir.path);
   ASSERT_EQ(kept.size(), 52U);
   const std::string oldest = kept.back();
@@ -144,11 +148,12 @@ TEST(History, ASaveGoesThroughWhenTheHistoryCannotBeKept) {
   // Root writes where the mode bits forbid it: those cases run for other users only. A file
   // where the folder should be stops everyone.
   const bool as_root = ::geteuid() == 0;
-  for (const char* how : {"a file in place of the folder", "a folder without write permission",
-                          "a full disk", "links refused, and the copy too"}) {
+  for (const char* how : {"a file in place of the folder", "a folder without write permission", "a full disk",
+                          "links refused, and the copy too"}) {
     SCOPED_TRACE(how);
     const std::string_view way = how;
-    if (as_root && (way == "a folder without write permission" || way == "links refused, and the copy too")) continue;
+    if (as_root && (way == "a folder without write permission" || way == "links refused, and the copy too"))
+      continue;
     TempDir dir;
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << league_file(0);
     const fs::path folder = dir.path / "LEAGDAT.history";
@@ -167,7 +172,8 @@ TEST(History, ASaveGoesThroughWhenTheHistoryCannotBeKept) {
     }
     EXPECT_NO_THROW(store.replace("LEAGDAT", league_file(1)));
     EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), league_file(1));
-    EXPECT_NE(store.history_problem().find("cannot keep the old LEAGDAT in LEAGDAT.history/: "), std::string::npos)
+    EXPECT_NE(store.history_problem().find("cannot keep the old LEAGDAT in LEAGDAT.history/: "),
+              std::string::npos)
         << store.history_problem();
     EXPECT_TRUE(store.last_kept().empty());
     std::error_code ignored;
@@ -207,7 +213,8 @@ TEST(History, ARequiredHistoryFailsTheSaveAndLeavesTheFile) {
 // Killed at each step of a save: LEAGDAT is the old league or the new one, and every kept file
 // is a complete league, the one replaced.
 TEST(History, AKillDuringASaveLeavesOnlyCompleteLeagues) {
-  for (const SaveStep step : {SaveStep::keep_old, SaveStep::keep_history, SaveStep::rename, SaveStep::sync_directory}) {
+  for (const SaveStep step :
+       {SaveStep::keep_old, SaveStep::keep_history, SaveStep::rename, SaveStep::sync_directory}) {
     SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step));
     TempDir dir;
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << league_file(0);
@@ -261,7 +268,8 @@ TEST(History, ARestoreKeepsTheCurrentLeagueSoItCanBeUndone) {
   EXPECT_EQ(entries(dir.path).size(), 4U);
 
   EXPECT_THROW(restore_from_history(store, "2019-01-01-000000"), Failure);
-  std::ofstream(dir.path / "LEAGDAT.history" / "LEAGDAT.2020-01-01-000000", std::ios::binary) << " 5,4,CUT SHORT";
+  std::ofstream(dir.path / "LEAGDAT.history" / "LEAGDAT.2020-01-01-000000", std::ios::binary)
+      << " 5,4,CUT SHORT";
   try {
     restore_from_history(store, "2020-01-01-000000");
     ADD_FAILURE() << "a damaged league was put back";

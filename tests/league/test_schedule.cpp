@@ -54,8 +54,8 @@ TEST(Schedule, EveryPairOnceARoundForTwoToTwelveTeams) {
     }
     if (n % 2 == 1) {
       EXPECT_EQ(static_cast<int>(byes.size()), n) << "every team has its byes";
-      const auto [low, high] = std::minmax_element(byes.begin(), byes.end(),
-                                                   [](const auto& a, const auto& b) { return a.second < b.second; });
+      const auto [low, high] = std::minmax_element(
+          byes.begin(), byes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
       EXPECT_LE(high->second - low->second, 1);
     }
   }
