@@ -431,7 +431,8 @@ int DiskStore::keep_in_history(const std::string& name, const std::string& old_f
 void DiskStore::prune_history(const std::string& name) {
   const std::string folder = path(history_folder_name(name));
   for (const std::string& old : beyond_kept(name, history_names(name))) {
-    const std::string file = folder + "/" + old;
+    std::string file = folder;
+    file.append("/").append(old);
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (::unlink(file.c_str()) != 0) {

@@ -49,6 +49,7 @@ Outcome run(const std::vector<std::string>& args, const fs::path& cwd) {
     ::dup2(out, 1);
     ::dup2(err, 2);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());

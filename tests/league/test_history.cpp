@@ -138,7 +138,7 @@ TEST(History, TheFiftyThirdSaveRemovesTheOldest) {
   store.replace("LEAGDAT", league_file(99));
   kept = entries(dir.path);
   ASSERT_EQ(kept.size(), 52U);
-  EXPECT_EQ(kept.back(), history_entry_name("LEAGDAT", at(7 * 24 * 3600), 1)) << "the oldest is gone";
+  EXPECT_EQ(kept.back(), history_entry_name("LEAGDAT", at(7L * 24 * 3600), 1)) << "the oldest is gone";
   EXPECT_EQ(kept.front(), history_entry_name("LEAGDAT", at(52L * 7 * 24 * 3600), 1));
   EXPECT_EQ(file_contents(dir.path / "LEAGDAT.history" / kept.front()), league_file(52));
   EXPECT_TRUE(fs::exists(dir.path / "LEAGDAT.history" / "notes.txt")) << "what is no kept league stays";
