@@ -100,8 +100,8 @@ std::string history_listing(FileStore& store, std::string_view league_name,
   const std::string folder = history_folder_name(league_name);
   std::string out;
   for (const HistoryEntry& entry : newest_first(league_name, names)) {
-    std::string players = "no complete league";
-    std::string title;
+    std::string players;
+    std::string title = "(no complete league)";
     try {
       const FileRead file = store.read(folder + "/" + entry.file_name);
       League kept;
@@ -114,7 +114,7 @@ std::string history_listing(FileStore& store, std::string_view league_name,
       // Not a regular file: shown as no league.
     }
     char line[128];
-    std::snprintf(line, sizeof line, "%-30s %s  %-18s ", entry.file_name.c_str(), entry.time.c_str(),
+    std::snprintf(line, sizeof line, "%-29s  %s  %-11s  ", entry.file_name.c_str(), entry.time.c_str(),
                   players.c_str());
     std::string text = line + title;
     while (!text.empty() && text.back() == ' ') text.pop_back();

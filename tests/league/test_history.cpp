@@ -114,10 +114,10 @@ TEST(History, EachSaveKeepsTheLeagueItReplaces) {
 
   std::ofstream(folder / "LEAGDAT.2020-01-01-000000", std::ios::binary) << "DAMAGED";
   EXPECT_EQ(history_listing(store, "LEAGDAT", store.history_names("LEAGDAT")),
-            "LEAGDAT.2026-03-04-190513      2026-03-04 19:05:13  1 player           LEAGUE 2\n"
-            "LEAGDAT.2026-03-04-190512.2    2026-03-04 19:05:12  2 players          LEAGUE 1\n"
-            "LEAGDAT.2026-03-04-190512      2026-03-04 19:05:12  1 player           LEAGUE 0\n"
-            "LEAGDAT.2020-01-01-000000      2020-01-01 00:00:00  no complete league\n");
+            "LEAGDAT.2026-03-04-190513      2026-03-04 19:05:13  1 player     LEAGUE 2\n"
+            "LEAGDAT.2026-03-04-190512.2    2026-03-04 19:05:12  2 players    LEAGUE 1\n"
+            "LEAGDAT.2026-03-04-190512      2026-03-04 19:05:12  1 player     LEAGUE 0\n"
+            "LEAGDAT.2020-01-01-000000      2020-01-01 00:00:00               (no complete league)\n");
 }
 
 TEST(History, TheFiftyThirdSaveRemovesTheOldest) {
