@@ -87,7 +87,7 @@ Step main_menu(App& app) {
     case 4:
       return Step::add_player;
     case 5:
-      return Step::search_player;
+      return Step::search_for_score;
     case 6:
       return Step::auxiliary_inputs;
     case 7:
