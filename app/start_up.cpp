@@ -81,8 +81,6 @@ Step start_up(App& app) {
     not_a_file_notice(app, refused);
     return Step::quit;
   }
-  auto& s = app.league.settings;
-  league::refresh_team_size_value(s);
   if (!report.complete) {
     app.backup_before_save = true;
     incomplete_file_notice(app, report.players_read);

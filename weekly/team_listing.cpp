@@ -6,6 +6,7 @@
 #include "app/dialogs.hpp"
 #include "console/numbers.hpp"
 #include "league/handicap.hpp"
+#include "league/roster_rules.hpp"
 #include "league/weekly_rules.hpp"
 #include "weekly/weekly.hpp"
 
@@ -164,8 +165,7 @@ Step team_listing(App& app) {
       case 'U': {
         // Each press adds the week's total once more.
         auto& points = app.league.teams.team_points[t];
-        const double week = console::text_value(console::number_text(app.session.sheet.team_week_points[t]));
-        points = console::number_text(console::to_single(week + console::text_value(points)));
+        points = league::added_team_points(points, app.session.sheet.team_week_points[t]);
         break;
       }
       default:
