@@ -69,6 +69,10 @@ void update_handicap(League& league, int p) {
   if (league.settings.handicap_method == 13) best10_of_13(league, p);
 }
 
+void update_every_handicap(League& league) {
+  for (int p = 1; p <= league.players(); ++p) update_handicap(league, p);
+}
+
 double playing_handicap(const std::string& handicap) { return std::floor(console::text_value(handicap)); }
 
 float printed_handicap(const League& league, int p) {
