@@ -98,6 +98,14 @@ TEST(Actions, ExplainAHandicapByTheSearchsPrefix) {
   ASSERT_EQ(lower.status, 0);
   EXPECT_EQ(lower.out.rfind("BAKER TOM, player 2 ", 0), 0U) << lower.out;
 
+  // Typed in UTF-8, upper-cased in the code page: "mü" finds MÜLLER.
+  std::string muller = demo_file();
+  muller.replace(muller.find("BAKER TOM"), 9, "M\x9ALLER TOM");
+  LeagueDir other(muller);
+  const Outcome accented = fairwick({"--explain", "m\xC3\xBC"}, other.path());
+  ASSERT_EQ(accented.status, 0) << accented.err;
+  EXPECT_EQ(accented.out.rfind("M\xC3\x9CLLER TOM, player 2 ", 0), 0U) << accented.out;
+
   for (const char* nobody : {"ZZZ", "\xE2\x82\xAC", "\xFF"}) {
     const Outcome none = fairwick({"--explain", nobody}, dir.path());
     EXPECT_EQ(none.status, 1) << nobody;
