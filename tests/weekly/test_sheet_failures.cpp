@@ -49,10 +49,7 @@ TEST(SheetFailures, TheNextRunStartsWhereTheSheetStandsOnPaper) {
     SCOPED_TRACE(c.fails_at);
     TestApp t;
     t.league = fairwick::testing::week_league();
-    for (int team = 1; team <= 4; ++team) {  // the teams viewed before the run
-      t.app.session.menu_key = std::to_string(team);
-      list_team(t.app);
-    }
+    for (int team = 1; team <= 4; ++team) list_team(t.app, std::to_string(team));  // viewed before the run
     t.port.failing_text = c.fails_at;
     whole_run(t.keys);
     t.keys.hold();
