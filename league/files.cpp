@@ -490,9 +490,10 @@ LeagueLock DiskStore::lock(const std::string& name) {
       if (errno == EACCES || errno == EROFS || errno == EPERM) return {};
       if (errno == EISDIR || errno == ELOOP) {
         // Not one of ours: no FAIRWICK makes a lock file a directory or a link.
-        throw Failure("cannot lock " + name + ": " + lock_path + " is " +
-                      (errno == EISDIR ? "a directory" : "a symbolic link") +
-                      " in the way of the lock; it can be removed when no FAIRWICK is running");
+        std::string what = "cannot lock " + name + ": " + lock_path;
+        what += errno == EISDIR ? " is a directory" : " is a symbolic link";
+        what += " in the way of the lock; it can be removed when no FAIRWICK is running";
+        throw Failure(what);
       }
       throw Failure("cannot lock " + name + ": " + describe(errno));
     }
