@@ -490,7 +490,10 @@ LeagueLock DiskStore::lock(const std::string& name) {
       if (errno == EACCES || errno == EROFS || errno == EPERM) return {};
       if (errno == EISDIR || errno == ELOOP) {
         // Not one of ours: no FAIRWICK makes a lock file a directory or a link.
-        std::string what = "cannot lock " + name + ": " + lock_path;
+        std::string what = "cannot lock ";
+        what += name;
+        what += ": ";
+        what += lock_path;
         what += errno == EISDIR ? " is a directory" : " is a symbolic link";
         what += " in the way of the lock; it can be removed when no FAIRWICK is running";
         throw Failure(what);
