@@ -30,6 +30,8 @@ std::string reason_of(const std::exception_ptr& failure) {
 }  // namespace
 
 Step recover(App& app, Step running, const std::exception_ptr& failure) {
+  // A printout cut short is given up whole: nothing half-done reaches the paper.
+  app.printer.cancel_printout();
   try {
     std::rethrow_exception(failure);
   } catch (const league::LeagueFileMissing&) {
