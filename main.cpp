@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     } else if (arg.rfind("--print-service=", 0) == 0) {
       print_service = arg.substr(16);
       if (print_service->empty()) {
-        std::fputs("fairwick: the option --print-service= needs a queue name: --print-service=QUEUE\n", stderr);
+        std::fputs("fairwick: the option --print-service= needs a queue name: --print-service=QUEUE\n",
+                   stderr);
         return 2;
       }
     } else {

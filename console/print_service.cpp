@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -65,8 +66,12 @@ bool request_failed() { return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE; 
 
 // The failure of the last request, as not ready or as a failure with the scheduler's reason.
 [[noreturn]] void raise_last_error(const std::string& what) {
+  const ipp_status_t status = cupsLastError();
+  // What libcups reports for a connection that broke or a reply that did not come in time.
+  if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+    not_ready("the scheduler " + scheduler() + " does not answer");
   const std::string why = what + ": " + cupsLastErrorString();
-  if (passing(cupsLastError())) not_ready(why);
+  if (passing(status)) not_ready(why);
   failed(why);
 }
 
@@ -97,27 +102,26 @@ struct Queue {
 };
 
 // Looks the queue up and checks that it can take a job now. Throws PrinterNotReady or Failure.
+// Every request goes over `http`, whose waits are bounded; the lookup of the destination's
+// options comes last, once the scheduler has answered for the queue, as libcups would fall back
+// to a connection of its own without such bounds when that lookup fails.
 Queue find_queue(http_t* http, const std::string& destination) {
   Queue q;
-  q.label = destination.empty() ? "the default destination" : "queue " + destination;
-  const auto slash = destination.find('/');
-  const std::string name = destination.substr(0, slash);
-  const std::string instance = slash == std::string::npos ? "" : destination.substr(slash + 1);
-  q.dest.reset(cupsGetNamedDest(http, name.empty() ? nullptr : name.c_str(),
-                                instance.empty() ? nullptr : instance.c_str()));
-  if (!q.dest) raise_last_error(q.label);
-  if (destination.empty()) q.label = std::string("queue ") + q.dest->name;
-
-  const char* uri = cupsGetOption("printer-uri-supported", q.dest->num_options, q.dest->options);
-  if (uri != nullptr) {
-    q.uri = uri;
-  } else {
-    char assembled[1024];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, assembled, sizeof assembled, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", q.dest->name);
-    q.uri = assembled;
+  std::string name = destination;
+  if (name.empty()) {
+    const char* found = cupsGetDefault2(http);  // LPDEST, PRINTER, lpoptions, then the scheduler's
+    if (found == nullptr) raise_last_error("the default destination");
+    name = found;
   }
+  const auto slash = name.find('/');
+  const std::string instance = slash == std::string::npos ? "" : name.substr(slash + 1);
+  name.resize(std::min(slash, name.size()));
+  q.label = "queue " + name;
 
+  char uri[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", name.c_str());
+  q.uri = uri;
   static const char* const wanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs",
                                        "printer-make-and-model", "document-format-supported"};
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
@@ -134,7 +138,8 @@ Queue find_queue(http_t* http, const std::string& destination) {
     not_ready(q.label + " is stopped" + (message.empty() ? "" : " (" + message + ")"));
   }
   ipp_attribute_t* accepting = ippFindAttribute(reply.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-  if (accepting != nullptr && ippGetBoolean(accepting, 0) == 0) not_ready(q.label + " does not accept jobs now");
+  if (accepting != nullptr && ippGetBoolean(accepting, 0) == 0)
+    not_ready(q.label + " does not accept jobs now");
 
   q.raw = text_of(reply.get(), "printer-make-and-model", IPP_TAG_TEXT) == raw_queue_model;
   if (!q.raw) {
@@ -142,6 +147,9 @@ Queue find_queue(http_t* http, const std::string& destination) {
     if (formats != nullptr && ippContainsString(formats, text_format) == 0)
       failed(q.label + " takes no plain text, and it is not a raw queue");
   }
+
+  q.dest.reset(cupsGetNamedDest(http, name.c_str(), instance.empty() ? nullptr : instance.c_str()));
+  if (!q.dest) raise_last_error(q.label);
   return q;
 }
 
@@ -160,7 +168,8 @@ void submit(http_t* http, const Queue& q, const std::string& title, const std::s
   cupsEncodeOptions2(request.get(), q.dest->num_options, q.dest->options, IPP_TAG_JOB);
 
   const char* resource = "/";
-  http_status_t status = cupsSendRequest(http, request.get(), resource, ippLength(request.get()) + document.size());
+  http_status_t status =
+      cupsSendRequest(http, request.get(), resource, ippLength(request.get()) + document.size());
   if (status == HTTP_STATUS_CONTINUE) status = cupsWriteRequestData(http, document.data(), document.size());
   if (status != HTTP_STATUS_CONTINUE && status != HTTP_STATUS_OK) {
     httpFlush(http);

@@ -74,11 +74,13 @@ void MemoryPort::send(std::string_view sent) {
 void MemoryPort::begin_printout(std::string_view title) { printouts.push_back({std::string(title), {}}); }
 
 void MemoryPort::end_printout() {
-  if (!printouts.empty() && printouts.back().state == Printout::open) printouts.back().state = Printout::ended;
+  if (!printouts.empty() && printouts.back().state == Printout::open)
+    printouts.back().state = Printout::ended;
 }
 
 void MemoryPort::cancel_printout() noexcept {
-  if (!printouts.empty() && printouts.back().state == Printout::open) printouts.back().state = Printout::cancelled;
+  if (!printouts.empty() && printouts.back().state == Printout::open)
+    printouts.back().state = Printout::cancelled;
 }
 
 Printer::Printer(PrinterPort& port, std::function<void()> not_ready)

@@ -13,9 +13,9 @@ TEST(PrintoutToUtf8, CodePageLettersBecomeTheirCharactersAndControlsStay) {
     std::string text;
   } cases[] = {
       {"SMITH JOHN\r\n", "SMITH JOHN\r\n"},
-      {"M\x9aLLER \x90MILE\r\n", "M\xc3\x9cLLER \xc3\x89MILE\r\n"},  // Ü, É
-      {"\f\r\n", "\f\r\n"},                                          // the page break
-      {"\xc4\xb3\xe1\xfd", "\xe2\x94\x80\xe2\x94\x82\xc3\x9f\xc2\xb2"},  // ─ │ ß ²
+      {"M\x9aLLER \x90MILE\r\n", "M\xc3\x9cLLER \xc3\x89MILE\r\n"},                   // Ü, É
+      {"\f\r\n", "\f\r\n"},                                                           // the page break
+      {"\xc4\xb3\xe1\xfd", "\xe2\x94\x80\xe2\x94\x82\xc3\x9f\xc2\xb2"},               // ─ │ ß ²
       {std::string("\x00\x01\x09\x7f", 4), " \xe2\x98\xba\xe2\x97\x8b\xe2\x8c\x82"},  // as shown
       {"", ""},
   };
@@ -31,7 +31,8 @@ TEST(PrintoutToUtf8, EveryByteGivesValidUtf8) {
     const auto lead = static_cast<unsigned char>(text[i]);
     const std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     ASSERT_TRUE(lead < 0x80 || lead >= 0xC2) << i;
-    for (std::size_t k = 1; k < len; ++k) ASSERT_EQ(static_cast<unsigned char>(text[i + k]) & 0xC0, 0x80) << i;
+    for (std::size_t k = 1; k < len; ++k)
+      ASSERT_EQ(static_cast<unsigned char>(text[i + k]) & 0xC0, 0x80) << i;
     i += len;
   }
   EXPECT_EQ(chars, 256u) << "one character per byte";
