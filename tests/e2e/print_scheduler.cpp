@@ -115,9 +115,12 @@ void PrintScheduler::start() {
   // The scheduler and its backend (run as lp) go through and write in parts of the folder.
   fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
-  for (const char* sub : {"spool", "cache", "state", "tmp", "log", "bin"}) fs::create_directory(dir_ / sub);
-  fs::create_directory(dir_ / "out");
-  fs::permissions(dir_ / "out", fs::perms::all);
+  for (const char* sub : {"spool", "cache", "state", "log", "bin"}) fs::create_directory(dir_ / sub);
+  // Filters (run as lp) write their temporary files here, backends their output there.
+  for (const char* sub : {"tmp", "out"}) {
+    fs::create_directory(dir_ / sub);
+    fs::permissions(dir_ / sub, fs::perms::all | fs::perms::sticky_bit);
+  }
   const std::string d = dir_.string();
   write_file(dir_ / "cupsd.conf", "Listen " + d +
                                       "/cups.sock\nLogLevel warn\n"
@@ -220,6 +223,10 @@ bool PrintScheduler::add_text_queue(const std::string& name) const {
   write_file(ppd, text_ppd);
   return tool("lpadmin -p " + name + " -v capture:" + (dir_ / "out" / name).string() + " -P " + ppd.string() +
               " -E");
+}
+
+bool PrintScheduler::add_driver_queue(const std::string& name, const std::string& ppd) const {
+  return tool("lpadmin -p " + name + " -v capture:" + (dir_ / "out" / name).string() + " -P " + ppd + " -E");
 }
 
 std::string PrintScheduler::received(const std::string& queue) const {

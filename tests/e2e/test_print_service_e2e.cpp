@@ -190,6 +190,25 @@ TEST_F(PrintServiceE2e, AQueueWithADriverGetsUtf8Text) {
   EXPECT_EQ(dir.league(), league_with_umlaut());
 }
 
+// A driver of the system's own: its text filter takes the listing, form feeds and all, and
+// the job completes with pages for the printer.
+TEST_F(PrintServiceE2e, AQueueWithTheSystemsTextFilterPrintsTheListing) {
+  const std::string ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+  ASSERT_TRUE(std::filesystem::exists(ppd))
+      << ppd << " is missing (Debian package cups-filters, which cups needs)";
+  ASSERT_TRUE(cups.add_driver_queue("pdf", ppd));
+  LeagueDir dir(league_with_umlaut());
+  PtySession s(fairwick({"--print-service=pdf"}), dir.path());
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+  leave(s);
+  const auto jobs = cups.jobs();
+  ASSERT_EQ(jobs.size(), 1u) << jobs_text();
+  EXPECT_EQ(jobs[0].state, completed) << jobs_text();
+  EXPECT_NE(cups.received("pdf").find("%PDF"), std::string::npos);
+}
+
 TEST_F(PrintServiceE2e, AStoppedPrinterShowsTheMessageAndPrintingGoesOnOnceItIsEnabled) {
   const std::string expected = statistics_in_file(fairwick::testing::small_league_file);
   ASSERT_TRUE(cups.tool("cupsdisable raw"));
