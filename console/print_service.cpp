@@ -54,12 +54,11 @@ std::string scheduler() {
 [[noreturn]] void not_ready(const std::string& why) { throw PrinterNotReady("print service: " + why); }
 [[noreturn]] void failed(const std::string& why) { throw Failure("print service: " + why); }
 
-// Statuses that may clear by themselves: the scheduler busy, going down or out of reach, a
-// printer that takes no jobs just now.
+// Statuses that may clear by themselves: the scheduler busy or going down, a printer that takes
+// no jobs just now.
 bool passing(ipp_status_t status) {
-  return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_BUSY ||
-         status == IPP_STATUS_ERROR_TEMPORARY || status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ||
-         status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_TIMEOUT;
+  return status == IPP_STATUS_ERROR_BUSY || status == IPP_STATUS_ERROR_TEMPORARY ||
+         status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS || status == IPP_STATUS_ERROR_TIMEOUT;
 }
 
 bool request_failed() { return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE; }

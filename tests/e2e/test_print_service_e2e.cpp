@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ std::string league_with_umlaut() {
 
 // The demo league's week from the main menu: every team listed and updated, then this week's
 // sheet (JULY 1), the roll-over and next week's (JULY 8), then the program is left unsaved.
-void run_week(PtySession& s) {
+// `at_closing_question` runs while the closing question waits.
+void run_week(PtySession& s, const std::function<void()>& at_closing_question = {}) {
   ASSERT_TRUE(at(s, 4, 28, "FAIRWICK"));
   s.send("9");
   ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
@@ -70,6 +72,7 @@ void run_week(PtySession& s) {
   ASSERT_TRUE(at(s, 1, 35, "THIS WEEKS"));
   s.send("1\r2\r3\r4\r5\r6\r7\r8\r");
   ASSERT_TRUE(at(s, 1, 25, "ARE YOU SATISFIED WITH THIS WEEKS"));
+  if (at_closing_question) at_closing_question();
   s.send("y");
   ASSERT_TRUE(at(s, 1, 32, "ENTER MATCH DATE:?"));
   s.send("JULY 8\rs");
@@ -145,7 +148,15 @@ TEST_F(PrintServiceE2e, TheWeeklySheetIsTwoJobsWithTheBytesOfThePrinterFile) {
 
   LeagueDir dir(demo_league());
   PtySession s(fairwick({"--print-service=raw"}), dir.path());
-  run_week(s);
+  run_week(s, [&] {
+    // This week's pages are on paper while the question asks about them.
+    EXPECT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+    EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
+    const std::string this_week = cups.received("raw");
+    EXPECT_EQ(expected.rfind(this_week, 0), 0u) << "the sheet's beginning";
+    EXPECT_NE(this_week.find("THIS WEEK WEDNESDAY JULY 1"), std::string::npos);
+    EXPECT_EQ(this_week.find("NEXT WEEK"), std::string::npos);
+  });
   ASSERT_TRUE(cups.wait_for_finished_jobs(2, job_timeout)) << jobs_text();
   const auto jobs = cups.jobs();
   ASSERT_EQ(jobs.size(), 2u) << jobs_text();
@@ -209,21 +220,31 @@ TEST_F(PrintServiceE2e, AQueueWithTheSystemsTextFilterPrintsTheListing) {
   EXPECT_NE(cups.received("pdf").find("%PDF"), std::string::npos);
 }
 
+// A stopped printer, and one that takes no jobs: the printer message, no job while it lasts,
+// and the printout goes on once the printer takes jobs again.
 TEST_F(PrintServiceE2e, AStoppedPrinterShowsTheMessageAndPrintingGoesOnOnceItIsEnabled) {
   const std::string expected = statistics_in_file(fairwick::testing::small_league_file);
-  ASSERT_TRUE(cups.tool("cupsdisable raw"));
-  LeagueDir dir;
-  PtySession s(fairwick({"--print-service=raw"}), dir.path());
-  to_setup_menu(s);
-  s.send("p");
-  ASSERT_TRUE(at(s, 12, 26, " PLEASE TURN ON THE PRINTER "));
-  EXPECT_TRUE(cups.jobs().empty()) << jobs_text();
-  ASSERT_TRUE(cups.tool("cupsenable raw"));
-  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
-  leave(s);
-  EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
-  EXPECT_EQ(cups.received("raw"), expected);
-  EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+  const struct {
+    const char* stop;
+    const char* go_on;
+  } cases[] = {{"cupsdisable raw", "cupsenable raw"}, {"cupsreject raw", "cupsaccept raw"}};
+  std::size_t jobs = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    ASSERT_TRUE(cups.tool(c.stop));
+    LeagueDir dir;
+    PtySession s(fairwick({"--print-service=raw"}), dir.path());
+    to_setup_menu(s);
+    s.send("p");
+    ASSERT_TRUE(at(s, 12, 26, " PLEASE TURN ON THE PRINTER "));
+    EXPECT_EQ(cups.jobs().size(), jobs) << jobs_text();
+    ASSERT_TRUE(cups.tool(c.go_on));
+    ASSERT_TRUE(cups.wait_for_finished_jobs(++jobs, job_timeout)) << jobs_text();
+    leave(s);
+    EXPECT_EQ(cups.jobs().size(), jobs) << jobs_text();
+    EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+  }
+  EXPECT_EQ(cups.received("raw"), expected + expected);
 }
 
 TEST_F(PrintServiceE2e, EscapeAtThePrinterMessageLeavesNoJob) {
