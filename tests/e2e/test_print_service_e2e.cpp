@@ -307,6 +307,7 @@ TEST_F(PrintServiceE2e, ASchedulerThatDoesNotAnswerIsWaitedForWithTheMessage) {
   leave(s);
   EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
   EXPECT_EQ(cups.received("raw"), expected);
+  EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
 }
 
 TEST(PrintServiceOptions, APrinterAndThePrintServiceTogetherAreACommandLineError) {
