@@ -238,10 +238,39 @@ std::vector<PrintScheduler::Job> PrintScheduler::jobs() const {
   http_t* http =
       httpConnect2(socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 3000, nullptr);
   if (http == nullptr) return all;
-  cups_job_t* list = nullptr;
-  const int n = cupsGetJobs2(http, &list, nullptr, 0, CUPS_WHICHJOBS_ALL);
-  for (int i = 0; i < n; ++i) all.push_back({list[i].id, list[i].dest, list[i].title, list[i].state});
-  cupsFreeJobs(n, list);
+  static const char* const wanted[] = {"job-id", "job-name", "job-state", "job-printer-uri", "copies"};
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  // The scheduler shows job names only to their owner.
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(wanted)), nullptr, wanted);
+  ipp_t* reply = cupsDoRequest(http, request, "/");
+  Job job;
+  // The jobs come one after the other, each a group of attributes.
+  const auto finish = [&] {
+    if (job.id != 0) all.push_back(job);
+    job = Job{};
+  };
+  for (ipp_attribute_t* attr = ippFirstAttribute(reply); attr != nullptr; attr = ippNextAttribute(reply)) {
+    const char* name = ippGetName(attr);
+    if (ippGetGroupTag(attr) != IPP_TAG_JOB || name == nullptr) {
+      finish();
+      continue;
+    }
+    const std::string n = name;
+    if (n == "job-id") job.id = ippGetInteger(attr, 0);
+    if (n == "job-state") job.state = ippGetInteger(attr, 0);
+    if (n == "copies") job.copies = ippGetInteger(attr, 0);
+    if (n == "job-name") job.title = ippGetString(attr, 0, nullptr);
+    if (n == "job-printer-uri") {
+      const std::string uri = ippGetString(attr, 0, nullptr);
+      job.queue = uri.substr(uri.rfind('/') + 1);
+    }
+  }
+  finish();
+  ippDelete(reply);
   httpClose(http);
   std::sort(all.begin(), all.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
   return all;

@@ -25,6 +25,9 @@ class PrintScheduler {
   const std::string& why() const { return why_; }
   // What CUPS_SERVER must hold to reach it.
   std::string socket() const { return (dir_ / "cups.sock").string(); }
+  // Its folder: what CUPS_SERVERROOT holds for a client that keeps to it (its lpoptions, no
+  // client.conf of the system's).
+  std::string folder() const { return dir_.string(); }
 
   // Runs a CUPS command-line tool against this scheduler; true when it succeeded. Its output
   // goes to `output` when given.
@@ -42,6 +45,7 @@ class PrintScheduler {
     std::string queue;
     std::string title;
     int state = 0;  // IPP job state: 9 completed, 7 cancelled, 8 aborted, 3 pending ...
+    int copies = 0;
   };
   // Every job the scheduler knows, finished ones included, oldest first.
   std::vector<Job> jobs() const;

@@ -119,11 +119,12 @@ std::string statistics_in_file(const std::string& league) {
 
 struct PrintServiceE2e : ::testing::Test {
   PrintScheduler cups;
-  TempDir home;  // no lpoptions of the user's own
+  TempDir home;  // no lpoptions of the user's own, nor of the system's
   void SetUp() override {
     ASSERT_TRUE(cups.started()) << "the private print scheduler could not be started: " << cups.why();
     ::setenv("CUPS_SERVER", cups.socket().c_str(), 1);
     ::setenv("HOME", home.path.c_str(), 1);
+    ::setenv("CUPS_SERVERROOT", cups.folder().c_str(), 1);
     ::unsetenv("LPDEST");
     ::unsetenv("PRINTER");
     ASSERT_TRUE(cups.add_raw_queue("raw"));
@@ -182,6 +183,22 @@ TEST_F(PrintServiceE2e, TheStatisticsToTheDefaultDestinationAreOneJob) {
   EXPECT_EQ(jobs[0].state, completed);
   EXPECT_EQ(cups.received("raw"), expected);
   EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+}
+
+// An instance named as lp -d takes it: its options go with the job.
+TEST_F(PrintServiceE2e, AnInstanceGivesItsOptionsToTheJob) {
+  ASSERT_TRUE(cups.tool("lpoptions -p raw/two -o copies=2"));
+  LeagueDir dir;
+  PtySession s(fairwick({"--print-service=raw/two"}), dir.path());
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+  leave(s);
+  const auto jobs = cups.jobs();
+  ASSERT_EQ(jobs.size(), 1u) << jobs_text();
+  EXPECT_EQ(jobs[0].queue, "raw");
+  EXPECT_EQ(jobs[0].copies, 2);
+  EXPECT_EQ(jobs[0].state, completed);
 }
 
 TEST_F(PrintServiceE2e, AQueueWithADriverGetsUtf8Text) {
