@@ -294,6 +294,34 @@ TEST_F(PrintServiceE2e, AQueueThatDoesNotExistIsAPrinterFailureWithItsReason) {
   EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
 }
 
+// The queue goes away while this week's pairs are typed: the part cannot be handed over, the
+// run goes back to the print routine, and nothing of it is printed.
+TEST_F(PrintServiceE2e, ASheetCutShortByAFailureLeavesNoJob) {
+  LeagueDir dir(demo_league());
+  PtySession s(fairwick({"--print-service=raw"}), dir.path());
+  ASSERT_TRUE(at(s, 4, 28, "FAIRWICK"));
+  s.send("9");
+  ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
+  s.send("p");
+  ASSERT_TRUE(at(s, 13, 38, "Y/N"));
+  s.send("yJULY 1\r");
+  ASSERT_TRUE(at(s, 16, 36, "PRESS <S>"));
+  s.send("s1\r2\r");
+  ASSERT_TRUE(at(s, 2, 30, "SECOND PAIR OF TEAMS"));
+  ASSERT_TRUE(cups.tool("lpadmin -x raw"));
+  s.send("3\r4\r5\r6\r7\r8\r");
+  ASSERT_TRUE(at(s, 2, 30, " PRINT ROUTINE "));
+  s.send("n");
+  ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
+  s.send("x");
+  ASSERT_TRUE(at(s, 14, 27, "X) EXIT THE PROGRAM"));
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(cups.jobs().empty()) << jobs_text();
+  EXPECT_EQ(cups.received("raw"), "");
+  EXPECT_EQ(dir.league(), demo_league());
+}
+
 // A scheduler that is gone: the printer message within seconds, Esc gives the printout up.
 TEST_F(PrintServiceE2e, ASchedulerThatIsDownIsAPrinterThatIsNotReady) {
   cups.kill_now();
