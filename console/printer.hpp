@@ -27,7 +27,7 @@ class PrinterPort {
   // Sends the bytes. Throws PrinterNotReady, or Failure for any other printer fault.
   virtual void send(std::string_view bytes) = 0;
   // What follows up to end_printout is one printout called `title` (code-page text).
-  virtual void begin_printout(std::string_view title) { (void)title; }
+  virtual void begin_printout(std::string_view /*title*/) {}
   // The printout is complete. Throws like send; then it may be ended again or cancelled.
   virtual void end_printout() {}
   // The printout is given up: nothing more of it may reach the paper.
