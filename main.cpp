@@ -44,8 +44,9 @@ int write_new_league() {
     std::fprintf(stderr, "fairwick: %s\n", e.what());
     return 1;
   }
-  std::puts("fairwick: wrote an empty league to LEAGDAT. Start fairwick here and choose 1 in the main menu\n"
-            "to set up the league and its players.");
+  std::puts(
+      "fairwick: wrote an empty league to LEAGDAT. Start fairwick here and choose 1 in the main menu\n"
+      "to set up the league and its players.");
   return 0;
 }
 

@@ -52,7 +52,8 @@ void create_league_file(const std::string& path, std::string_view bytes) {
   // A league file that may be short is no league file; remove it, if the name is still the file
   // made here.
   struct stat named {};
-  if (known && ::lstat(path.c_str(), &named) == 0 && named.st_ino == made.st_ino && named.st_dev == made.st_dev) {
+  if (known && ::lstat(path.c_str(), &named) == 0 && named.st_ino == made.st_ino &&
+      named.st_dev == made.st_dev) {
     ::unlink(path.c_str());
   }
   throw Failure("cannot write " + path + ": " + std::strerror(err));

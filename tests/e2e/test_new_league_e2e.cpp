@@ -20,7 +20,9 @@ std::string example_new_league() {
   return file_contents(std::filesystem::path(FAIRWICK_EXAMPLES) / "new" / "LEAGDAT");
 }
 
-bool says(const PtySession& s, const std::string& text) { return s.transcript().find(text) != std::string::npos; }
+bool says(const PtySession& s, const std::string& text) {
+  return s.transcript().find(text) != std::string::npos;
+}
 
 TEST(NewLeagueOption, WritesTheEmptyLeagueAndTheProgramStartsOnIt) {
   const LeagueDir dir(std::nullopt);

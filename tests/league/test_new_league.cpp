@@ -51,11 +51,13 @@ TEST(NewLeagueFile, RefusesEveryKindOfExistingNameAndLeavesItAsItWas) {
     void (*check)(const fs::path& dir);
   };
   const Case cases[] = {
-      {"a league file", [](const fs::path& d) { std::ofstream(d / "LEAGDAT", std::ios::binary) << "MY LEAGUE\r\n"; },
+      {"a league file",
+       [](const fs::path& d) { std::ofstream(d / "LEAGDAT", std::ios::binary) << "MY LEAGUE\r\n"; },
        [](const fs::path& d) { EXPECT_EQ(file_contents(d / "LEAGDAT"), "MY LEAGUE\r\n"); }},
       {"an empty file", [](const fs::path& d) { std::ofstream(d / "LEAGDAT").close(); },
        [](const fs::path& d) { EXPECT_EQ(fs::file_size(d / "LEAGDAT"), 0U); }},
-      {"a link that leads nowhere", [](const fs::path& d) { fs::create_symlink(d / "elsewhere", d / "LEAGDAT"); },
+      {"a link that leads nowhere",
+       [](const fs::path& d) { fs::create_symlink(d / "elsewhere", d / "LEAGDAT"); },
        [](const fs::path& d) {
          EXPECT_TRUE(fs::is_symlink(d / "LEAGDAT"));
          EXPECT_FALSE(fs::exists(d / "elsewhere"));  // not made through the link
@@ -73,7 +75,8 @@ TEST(NewLeagueFile, RefusesEveryKindOfExistingNameAndLeavesItAsItWas) {
     SCOPED_TRACE(c.what);
     const TempDir dir;
     c.make(dir.path);
-    EXPECT_THROW(create_league_file((dir.path / "LEAGDAT").string(), new_league_template()), LeagueFileExists);
+    EXPECT_THROW(create_league_file((dir.path / "LEAGDAT").string(), new_league_template()),
+                 LeagueFileExists);
     c.check(dir.path);
   }
 }
@@ -96,7 +99,7 @@ TEST(NewLeagueFile, AFileThatCannotBeWrittenWholeIsRemovedAgain) {
   const TempDir dir;
   const fs::path file = dir.path / "LEAGDAT";
   // The file system takes only 10 bytes of any file: the write fails part-way.
-  rlimit old_limit {};
+  rlimit old_limit{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
   rlimit small = old_limit;
   small.rlim_cur = 10;
