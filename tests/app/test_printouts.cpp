@@ -40,6 +40,8 @@ TEST_F(PrintoutsTest, EscapeAtThePrinterMessageGivesThePrintoutUp) {
   t.port.not_ready_sends = 1000000;
   t.keys.type("yJUNE 3\rs1\r2\r");
   t.keys.add("\x1b");
+  t.keys.hold();
+  t.keys.add(" ");  // past the screen that says why the printout stopped
   EXPECT_TRUE(t.run_from(Step::print_routine));
   ASSERT_EQ(t.port.printouts.size(), 1u);
   EXPECT_EQ(t.port.printouts[0].state, Printout::cancelled);
