@@ -52,7 +52,14 @@ std::string scheduler() {
 }
 
 [[noreturn]] void not_ready(const std::string& why) { throw PrinterNotReady("print service: " + why); }
-[[noreturn]] void failed(const std::string& why) { throw Failure("print service: " + why); }
+// A queue named in the reason keeps its letters when the reason is shown (CUPS names hold no blank).
+[[noreturn]] void failed(const std::string& why) {
+  const std::string prefix = "print service: ";
+  const std::string queue = "queue ";
+  if (why.rfind(queue, 0) != 0) throw Failure(prefix + why);
+  const std::size_t name_size = std::min(why.find(' ', queue.size()), why.size()) - queue.size();
+  throw Failure(prefix + why, prefix.size() + queue.size(), name_size);
+}
 
 // Statuses that may clear by themselves: the scheduler busy or going down, a printer that takes
 // no jobs just now.

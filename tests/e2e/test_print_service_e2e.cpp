@@ -287,7 +287,7 @@ TEST_F(PrintServiceE2e, AQueueThatDoesNotExistIsAPrinterFailureWithItsReason) {
   to_setup_menu(s);
   s.send("p");
   ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
-  EXPECT_EQ(s.text(11 + s.top(), 11 + s.left(), 35), "PRINT SERVICE: QUEUE NOSUCH: THE PR") << s.dump();
+  EXPECT_EQ(s.text(11 + s.top(), 11 + s.left(), 35), "PRINT SERVICE: QUEUE nosuch: THE PR") << s.dump();
   s.send("\x1b");
   leave(s);
   EXPECT_TRUE(cups.jobs().empty()) << jobs_text();
@@ -295,7 +295,7 @@ TEST_F(PrintServiceE2e, AQueueThatDoesNotExistIsAPrinterFailureWithItsReason) {
 }
 
 // The queue goes away while this week's pairs are typed: the part cannot be handed over, the
-// run goes back to the print routine, and nothing of it is printed.
+// run says why and goes back to the print routine, and nothing of it is printed.
 TEST_F(PrintServiceE2e, ASheetCutShortByAFailureLeavesNoJob) {
   LeagueDir dir(demo_league());
   PtySession s(fairwick({"--print-service=raw"}), dir.path());
@@ -310,6 +310,10 @@ TEST_F(PrintServiceE2e, ASheetCutShortByAFailureLeavesNoJob) {
   ASSERT_TRUE(at(s, 2, 30, "SECOND PAIR OF TEAMS"));
   ASSERT_TRUE(cups.tool("lpadmin -x raw"));
   s.send("3\r4\r5\r6\r7\r8\r");
+  ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
+  EXPECT_EQ(s.text(11 + s.top(), 11 + s.left(), 26), "PRINT SERVICE: QUEUE raw: ")
+      << "the queue's name as it was given";
+  s.send(" ");
   ASSERT_TRUE(at(s, 2, 30, " PRINT ROUTINE "));
   s.send("n");
   ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
