@@ -68,97 +68,115 @@ Look look_of(const Cell& cell) {
 int fg_code(int fg) { return fg < 8 ? 30 + ansi_colour[fg] : 90 + ansi_colour[fg - 8]; }
 int bg_code(int bg) { return bg < 8 ? 40 + ansi_colour[bg] : 100 + ansi_colour[bg - 8]; }
 
+// The vertical and the horizontal part of a relative cursor move: which sequence, and its size.
+enum class Vertical { none, lf, down, up, vpa };
+enum class Horizontal { none, cha, cr, right, left, bs };
+template <class Kind>
+struct MovePart {
+  Kind kind;
+  int size;
+};
+
+int cup_size(int r, int c) { return 3 + digits(r) + (c != 1 ? 1 + digits(c) : 0); }
+
+void append_cup(std::string& out, int r, int c) {
+  out += "\x1b[";
+  append_number(out, r);
+  if (c != 1) {
+    out += ';';
+    append_number(out, c);
+  }
+  out += 'H';
+}
+
+// Line feeds for a few rows down, else CUD, CUU or VPA, whichever is shortest.
+MovePart<Vertical> vertical_move(int r0, int r) {
+  if (r == r0) return {Vertical::none, 0};
+  MovePart<Vertical> best{Vertical::up, csi_size(r0 - r)};
+  if (r > r0)
+    best = r - r0 <= 3 ? MovePart<Vertical>{Vertical::lf, r - r0}
+                       : MovePart<Vertical>{Vertical::down, csi_size(r - r0)};
+  const int vpa = 3 + digits(r);
+  if (vpa < best.size) best = {Vertical::vpa, vpa};
+  return best;
+}
+
+// CHA, CR (with CUF), CUF, or backspaces for a few columns left, else CUB: whichever is shortest.
+MovePart<Horizontal> horizontal_move(int c0, int c) {
+  if (c == c0) return {Horizontal::none, 0};
+  MovePart<Horizontal> best{Horizontal::cha, 3 + digits(c)};
+  const int from_start = 1 + (c > 1 ? csi_size(c - 1) : 0);
+  if (from_start < best.size) best = {Horizontal::cr, from_start};
+  const MovePart<Horizontal> relative = c > c0 ? MovePart<Horizontal>{Horizontal::right, csi_size(c - c0)}
+                                        : c0 - c <= 3
+                                            ? MovePart<Horizontal>{Horizontal::bs, c0 - c}
+                                            : MovePart<Horizontal>{Horizontal::left, csi_size(c0 - c)};
+  if (relative.size < best.size) best = relative;
+  return best;
+}
+
+void append_vertical(std::string& out, Vertical v, int r0, int r) {
+  switch (v) {
+    case Vertical::none:
+      break;
+    case Vertical::lf:
+      out.append(static_cast<std::size_t>(r - r0), '\n');
+      break;
+    case Vertical::down:
+      append_csi(out, r - r0, 'B');
+      break;
+    case Vertical::up:
+      append_csi(out, r0 - r, 'A');
+      break;
+    case Vertical::vpa:
+      out += "\x1b[";
+      append_number(out, r);
+      out += 'd';
+      break;
+  }
+}
+
+void append_horizontal(std::string& out, Horizontal h, int c0, int c) {
+  switch (h) {
+    case Horizontal::none:
+      break;
+    case Horizontal::cha:
+      out += "\x1b[";
+      append_number(out, c);
+      out += 'G';
+      break;
+    case Horizontal::cr:
+      out += '\r';
+      if (c > 1) append_csi(out, c - 1, 'C');
+      break;
+    case Horizontal::right:
+      append_csi(out, c - c0, 'C');
+      break;
+    case Horizontal::left:
+      append_csi(out, c0 - c, 'D');
+      break;
+    case Horizontal::bs:
+      out.append(static_cast<std::size_t>(c0 - c), '\b');
+      break;
+  }
+}
+
 // The cheapest way from one cursor position to another (row or column 0: unknown): CUP, or a
-// vertical move (LF, CUD, CUU, VPA) with a horizontal one (CR, CUF, CUB, BS, CHA). Writes it to
-// `out` when given; returns its size.
+// vertical move with a horizontal one. Writes it to `out` when given; returns its size.
 std::size_t move(std::string* out, int r0, int c0, int r, int c) {
-  const int cup = 3 + digits(r) + (c != 1 ? 1 + digits(c) : 0);
-  enum class V { none, lf, down, up, vpa } v = V::none;
-  enum class H { none, cha, cr, right, left, bs } h = H::none;
-  int vertical = 0, horizontal = 0;
+  const int cup = cup_size(r, c);
   const bool known = r0 > 0 && c0 > 0;
-  if (known && r != r0) {
-    const int vpa = 3 + digits(r);
-    if (r > r0) {
-      const int n = r - r0;
-      v = n <= 3 ? V::lf : V::down;
-      vertical = n <= 3 ? n : csi_size(n);
-    } else {
-      v = V::up;
-      vertical = csi_size(r0 - r);
-    }
-    if (vpa < vertical) {
-      v = V::vpa;
-      vertical = vpa;
-    }
-  }
-  if (known && c != c0) {
-    h = H::cha;
-    horizontal = 3 + digits(c);
-    const int from_start = 1 + (c > 1 ? csi_size(c - 1) : 0);
-    if (from_start < horizontal) {
-      h = H::cr;
-      horizontal = from_start;
-    }
-    const int relative = c > c0 ? csi_size(c - c0) : c0 - c <= 3 ? c0 - c : csi_size(c0 - c);
-    if (relative < horizontal) {
-      h = c > c0 ? H::right : c0 - c <= 3 ? H::bs : H::left;
-      horizontal = relative;
-    }
-  }
-  const bool use_cup = !known || cup <= vertical + horizontal;
-  if (out == nullptr) return static_cast<std::size_t>(use_cup ? cup : vertical + horizontal);
-  if (use_cup) {
-    *out += "\x1b[";
-    append_number(*out, r);
-    if (c != 1) {
-      *out += ';';
-      append_number(*out, c);
-    }
-    *out += 'H';
+  const MovePart<Vertical> v = known ? vertical_move(r0, r) : MovePart<Vertical>{Vertical::none, 0};
+  const MovePart<Horizontal> h = known ? horizontal_move(c0, c) : MovePart<Horizontal>{Horizontal::none, 0};
+  if (!known || cup <= v.size + h.size) {
+    if (out != nullptr) append_cup(*out, r, c);
     return static_cast<std::size_t>(cup);
   }
-  switch (v) {
-    case V::none:
-      break;
-    case V::lf:
-      out->append(static_cast<std::size_t>(r - r0), '\n');
-      break;
-    case V::down:
-      append_csi(*out, r - r0, 'B');
-      break;
-    case V::up:
-      append_csi(*out, r0 - r, 'A');
-      break;
-    case V::vpa:
-      *out += "\x1b[";
-      append_number(*out, r);
-      *out += 'd';
-      break;
+  if (out != nullptr) {
+    append_vertical(*out, v.kind, r0, r);
+    append_horizontal(*out, h.kind, c0, c);
   }
-  switch (h) {
-    case H::none:
-      break;
-    case H::cha:
-      *out += "\x1b[";
-      append_number(*out, c);
-      *out += 'G';
-      break;
-    case H::cr:
-      *out += '\r';
-      if (c > 1) append_csi(*out, c - 1, 'C');
-      break;
-    case H::right:
-      append_csi(*out, c - c0, 'C');
-      break;
-    case H::left:
-      append_csi(*out, c0 - c, 'D');
-      break;
-    case H::bs:
-      out->append(static_cast<std::size_t>(c0 - c), '\b');
-      break;
-  }
-  return static_cast<std::size_t>(vertical) + static_cast<std::size_t>(horizontal);
+  return static_cast<std::size_t>(v.size) + static_cast<std::size_t>(h.size);
 }
 
 void append_move(std::string& out, int r0, int c0, int r, int c) { move(&out, r0, c0, r, c); }
@@ -239,131 +257,168 @@ struct RowPlan {
   bool tail = false;
 };
 
-// Brings terminal row `r` from `shown` to `want` along `plan`; `shown` is updated. `fg_after`
+// Brings terminal row `r` from `shown` to `want` along a plan; `shown` is updated. `fg_after`
 // holds for each column the foreground of the next character from there, for a pen chosen at a
 // blank.
-void paint_row(Painter& p, Look* shown, const Look* want, const int* fg_after, int r, const RowPlan& plan) {
-  const int cols = p.cols;
-  auto changed = [&](int c) { return !(shown[c - 1] == want[c - 1]); };
+class RowPainter {
+ public:
+  RowPainter(Painter& p, Look* shown, const Look* want, const int* fg_after, int r)
+      : p_(p), shown_(shown), want_(want), fg_after_(fg_after), r_(r), cols_(p.cols) {}
 
-  if (plan.whole_bg >= 0) {
-    const Look blank = erased(plan.whole_bg);
-    int first = 0;
-    for (int c = 1; c <= cols && first == 0; ++c) {
-      if (!(want[c - 1] == blank)) first = c;
-    }
-    if (first == 0) first = p.row > 0 && p.col > 0 ? p.col : 1;
-    p.move_to(r, first);
-    p.erase("\x1b[2K", plan.whole_bg, fg_after[0]);
-    std::fill(shown, shown + cols, blank);
+  void paint(const RowPlan& plan) {
+    if (plan.whole_bg >= 0) erase_whole(plan.whole_bg);
+    const int from = plan.head ? erase_head() : 1;
+    const Tail tail = plan.tail ? find_tail(from) : Tail{cols_ + 1, -1};
+    write_changes(from, tail.from);
+    if (tail.from <= cols_) erase_tail(tail);
   }
 
-  int lo = 1;
-  if (plan.head && erasable(want[0], want[0].bg)) {
-    const int bg = want[0].bg;
+ private:
+  // Where the erase to the end of the row starts (past the row: none), and in what background.
+  struct Tail {
+    int from;
+    int bg;
+  };
+
+  bool changed(int c) const { return !(shown_[c - 1] == want_[c - 1]); }
+
+  // The row erased whole, from the first cell that will be written again (the cursor stays).
+  void erase_whole(int bg) {
+    const Look blank = erased(bg);
+    int first = 0;
+    for (int c = 1; c <= cols_ && first == 0; ++c) {
+      if (!(want_[c - 1] == blank)) first = c;
+    }
+    if (first == 0) first = p_.row > 0 && p_.col > 0 ? p_.col : 1;
+    p_.move_to(r_, first);
+    p_.erase("\x1b[2K", bg, fg_after_[0]);
+    std::fill(shown_, shown_ + cols_, blank);
+  }
+
+  // The leading blanks erased from the start of the row to the last changed one; returns the
+  // first column left to draw.
+  int erase_head() {
+    if (!erasable(want_[0], want_[0].bg)) return 1;
+    const int bg = want_[0].bg;
     int last = 0;
-    for (int c = 1; c <= cols && erasable(want[c - 1], bg); ++c) {
+    for (int c = 1; c <= cols_ && erasable(want_[c - 1], bg); ++c) {
       if (changed(c)) last = c;
     }
-    if (last > 0) {
-      p.move_to(r, last);
-      p.erase("\x1b[1K", bg, fg_after[last - 1]);
-      std::fill(shown, shown + last, erased(bg));
-      lo = last + 1;
-    }
+    if (last == 0) return 1;
+    p_.move_to(r_, last);
+    p_.erase("\x1b[1K", bg, fg_after_[last - 1]);
+    std::fill(shown_, shown_ + last, erased(bg));
+    return last + 1;
   }
 
-  int tail_from = cols + 1;
-  int tail_bg = -1;
-  if (plan.tail && erasable(want[cols - 1], want[cols - 1].bg)) {
-    tail_bg = want[cols - 1].bg;
-    int start = cols;
-    while (start > lo && erasable(want[start - 2], tail_bg)) --start;
-    for (int c = start; c <= cols; ++c) {
+  // The first changed cell of the trailing blanks, which an erase to the end of the row clears.
+  Tail find_tail(int from) const {
+    Tail tail{cols_ + 1, -1};
+    if (!erasable(want_[cols_ - 1], want_[cols_ - 1].bg)) return tail;
+    tail.bg = want_[cols_ - 1].bg;
+    int start = cols_;
+    while (start > from && erasable(want_[start - 2], tail.bg)) --start;
+    for (int c = start; c <= cols_; ++c) {
       if (changed(c)) {
-        tail_from = c;
+        tail.from = c;
         break;
       }
+    }
+    return tail;
+  }
+
+  void erase_tail(const Tail& tail) {
+    p_.move_to(r_, tail.from);
+    p_.erase("\x1b[K", tail.bg, 7);
+    std::fill(shown_ + tail.from - 1, shown_ + cols_, erased(tail.bg));
+  }
+
+  // Every changed cell from column `from` to before `stop`, written or erased in runs.
+  void write_changes(int from, int stop) {
+    int c = from;
+    while (c < stop) {
+      if (!changed(c)) {
+        ++c;
+        continue;
+      }
+      if (const int after = erase_blank_run(c, stop); after > 0) {
+        c = after;
+        continue;
+      }
+      reach(c);
+      p_.put(want_[c - 1]);
+      shown_[c - 1] = want_[c - 1];
+      ++c;
     }
   }
 
   // Gets to column c of this row by writing again the unchanged cells on the way, where that is
   // shorter than a cursor move and needs no colour change.
-  auto reach = [&](int c) {
-    if (p.row == r && p.col > 0 && p.col < c && c - p.col < 8) {
+  void reach(int c) {
+    if (p_.row == r_ && p_.col > 0 && p_.col < c && c - p_.col < 8) {
       std::size_t size = 0;
       bool ok = true;
-      for (int g = p.col; g < c && ok; ++g) {
-        ok = p.writes(want[g - 1]);
-        size += cp437_to_utf8(want[g - 1].ch).size();
+      for (int g = p_.col; g < c && ok; ++g) {
+        ok = p_.writes(want_[g - 1]);
+        size += cp437_to_utf8(want_[g - 1].ch).size();
       }
-      if (ok && size < move_size(p.row, p.col, r, c)) {
-        for (int g = p.col; g < c; ++g) p.out += cp437_to_utf8(want[g - 1].ch);
-        p.col = c;
+      if (ok && size < move_size(p_.row, p_.col, r_, c)) {
+        for (int g = p_.col; g < c; ++g) p_.out += cp437_to_utf8(want_[g - 1].ch);
+        p_.col = c;
         return;
       }
     }
-    p.move_to(r, c);
-  };
+    p_.move_to(r_, c);
+  }
 
-  int c = lo;
-  while (c < tail_from) {
-    if (!changed(c)) {
-      ++c;
-      continue;
+  // A run of more than three changed blanks from column c: erased with ECH where that is
+  // cheaper than writing spaces. Returns the column after the run, or 0 when there is no such
+  // run.
+  int erase_blank_run(int c, int stop) {
+    const Look& w = want_[c - 1];
+    if (!erasable(w, w.bg)) return 0;
+    int last = c;
+    for (int j = c; j < stop && erasable(want_[j - 1], w.bg); ++j) {
+      if (changed(j)) last = j;
     }
-    const Look& w = want[c - 1];
-    if (erasable(w, w.bg)) {
-      // A run of changed blanks: erased with ECH where that is cheaper than writing spaces.
-      int last = c;
-      int j = c;
-      for (; j < tail_from && erasable(want[j - 1], w.bg); ++j) {
-        if (changed(j)) last = j;
-      }
-      const int n = last - c + 1;
-      if (n > 3) {
-        int next = 0;
-        for (int k = last + 1; k <= cols && next == 0; ++k) {
-          if (changed(k)) next = k;
-        }
-        auto ech = static_cast<std::size_t>(csi_size(n));
-        auto spaces = static_cast<std::size_t>(n);
-        if (next > 0) {
-          ech += move_size(r, c, r, next);
-          spaces += move_size(r, std::min(last + 1, cols), r, next);
-        }
-        reach(c);
-        if (ech < spaces) {
-          std::string seq;
-          append_csi(seq, n, 'X');
-          p.erase(seq, w.bg, fg_after[c - 1]);
-        } else {
-          for (int k = c; k <= last; ++k) {
-            if (changed(k) || !p.pen || p.pen->bg != w.bg || p.pen->blink) {
-              p.put(want[k - 1]);
-            } else {
-              p.out += ' ';  // shown already; any foreground keeps it so
-              if (p.col < cols) ++p.col;
-            }
-          }
-        }
-        std::fill(shown + c - 1, shown + last, erased(w.bg));
-        c = last + 1;
-        continue;
-      }
+    const int n = last - c + 1;
+    if (n <= 3) return 0;
+    int next = 0;
+    for (int k = last + 1; k <= cols_ && next == 0; ++k) {
+      if (changed(k)) next = k;
+    }
+    auto ech = static_cast<std::size_t>(csi_size(n));
+    auto spaces = static_cast<std::size_t>(n);
+    if (next > 0) {
+      ech += move_size(r_, c, r_, next);
+      spaces += move_size(r_, std::min(last + 1, cols_), r_, next);
     }
     reach(c);
-    p.put(w);
-    shown[c - 1] = w;
-    ++c;
+    if (ech < spaces) {
+      std::string seq;
+      append_csi(seq, n, 'X');
+      p_.erase(seq, w.bg, fg_after_[c - 1]);
+    } else {
+      for (int k = c; k <= last; ++k) {
+        if (changed(k) || !p_.pen || p_.pen->bg != w.bg || p_.pen->blink) {
+          p_.put(want_[k - 1]);
+        } else {
+          p_.out += ' ';  // shown already; any foreground keeps it so
+          if (p_.col < cols_) ++p_.col;
+        }
+      }
+    }
+    std::fill(shown_ + c - 1, shown_ + last, erased(w.bg));
+    return last + 1;
   }
 
-  if (tail_from <= cols) {
-    p.move_to(r, tail_from);
-    p.erase("\x1b[K", tail_bg, 7);
-    std::fill(shown + tail_from - 1, shown + cols, erased(tail_bg));
-  }
-}
+  Painter& p_;
+  Look* shown_;
+  const Look* want_;
+  const int* fg_after_;
+  int r_;
+  int cols_;
+};
 
 // The background most cells of `cells` can be erased to; -1 when none.
 int common_blank_bg(const Look* cells, std::size_t count) {
@@ -414,7 +469,8 @@ void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
           if (tail && !erasable(w[cols - 1], w[cols - 1].bg)) continue;
           Painter trial{p.cols, p.pen, p.row, p.col, {}};
           std::copy(s, s + cols, row_copy.begin());
-          paint_row(trial, row_copy.data(), w, fg_after.data(), r, RowPlan{i == 0 ? -1 : whole, head, tail});
+          RowPainter(trial, row_copy.data(), w, fg_after.data(), r)
+              .paint(RowPlan{i == 0 ? -1 : whole, head, tail});
           const std::size_t size =
               trial.out.size() + move_size(trial.row, trial.col, next[r].first, next[r].second);
           if (!best || size < best_size) {
@@ -431,6 +487,114 @@ void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
     p.col = best->col;
     std::copy(best_row.begin(), best_row.end(), s);
   }
+}
+
+std::size_t cell_index(int cols, int r, int c) { return static_cast<std::size_t>(r - 1) * cols + (c - 1); }
+
+// The terminal as it should show: the screen centred on the border colour.
+std::vector<Look> terminal_view(const Screen& screen, int rows, int cols, int top, int left) {
+  std::vector<Look> want(static_cast<std::size_t>(rows) * cols, erased(screen.border() & 15));
+  for (int r = 1; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_cols; ++c)
+      want[cell_index(cols, top + r, left + c)] = look_of(screen.cell(r, c));
+  }
+  return want;
+}
+
+// The cheapest of the ways of drawing tried, with what the terminal shows after it.
+class Cheapest {
+ public:
+  Cheapest(const std::vector<Look>& want, int rows, int cursor_row, int cursor_col)
+      : want_(want), rows_(rows), cursor_row_(cursor_row), cursor_col_(cursor_col) {}
+
+  // After `p` has brought the terminal to `shown`: paints every row still different and puts
+  // the cursor in place; kept when it is the cheapest so far.
+  void consider(Painter p, std::vector<Look> shown) {
+    if (best_ && cannot_win(p, shown)) return;
+    paint_rows(p, shown, want_, rows_, cursor_row_, cursor_col_);
+    p.move_to(cursor_row_, cursor_col_);
+    if (!best_ || p.out.size() < best_->out.size()) {
+      best_ = std::move(p);
+      shown_ = std::move(shown);
+    }
+  }
+
+  Painter& painter() { return *best_; }
+  std::vector<Look>& shown() { return shown_; }
+
+ private:
+  // Every changed cell that no erase can make costs at least a byte.
+  bool cannot_win(const Painter& p, const std::vector<Look>& shown) const {
+    std::size_t least = p.out.size();
+    for (std::size_t i = 0; i < want_.size(); ++i)
+      least += !(shown[i] == want_[i]) && !erasable(want_[i], want_[i].bg);
+    return least >= best_->out.size();
+  }
+
+  const std::vector<Look>& want_;
+  int rows_, cursor_row_, cursor_col_;
+  std::optional<Painter> best_;
+  std::vector<Look> shown_;
+};
+
+// How far the 24 rows from terminal row `first` have moved up from `shown` to `want`: the
+// distance that matches the most rows, when that beats not moving; else 0.
+int scroll_distance(const std::vector<Look>& want, const std::vector<Look>& shown, int cols, int first) {
+  const auto row_equal = [&](int wr, int sr) {
+    const auto w = want.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, wr, 1));
+    return std::equal(w, w + cols, shown.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, sr, 1)));
+  };
+  int best_k = 0, best_matches = 0;
+  for (int i = 0; i < scroll_rows; ++i) best_matches += row_equal(first + i, first + i);
+  const int unmoved = best_matches;
+  for (int k = 1; k < scroll_rows; ++k) {
+    int matches = 0;
+    for (int i = 0; i + k < scroll_rows; ++i) matches += row_equal(first + i, first + i + k);
+    if (matches > best_matches) {
+      best_matches = matches;
+      best_k = k;
+    }
+  }
+  return best_matches > unmoved ? best_k : 0;
+}
+
+// The 24 rows from terminal row `first` scrolled up by `k` in the terminal, so that only the
+// new rows are sent; they come in blank in the background most of them want.
+void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Look>& shown,
+                     const std::vector<Look>& want, int cols, int first, int k) {
+  const int last = first + scroll_rows - 1;
+  const std::size_t moved_from = cell_index(cols, first + k, 1);
+  const std::size_t new_from = cell_index(cols, last - k + 1, 1);
+  const std::size_t end = cell_index(cols, last + 1, 1);
+  const int bg = std::max(common_blank_bg(want.data() + new_from, end - new_from), 0);
+  Painter p = start;
+  std::string seq = "\x1b[";
+  append_number(seq, first);
+  seq += ';';
+  append_number(seq, last);
+  seq += 'r';
+  append_csi(seq, k, 'S');
+  seq += "\x1b[r";
+  p.erase(seq, bg, 7);
+  p.row = p.col = 1;  // setting the scrolling region puts the cursor home
+  std::vector<Look> scrolled = shown;
+  std::copy(shown.begin() + static_cast<std::ptrdiff_t>(moved_from),
+            shown.begin() + static_cast<std::ptrdiff_t>(end),
+            scrolled.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, first, 1)));
+  std::fill(scrolled.begin() + static_cast<std::ptrdiff_t>(new_from),
+            scrolled.begin() + static_cast<std::ptrdiff_t>(end), erased(bg));
+  best.consider(std::move(p), std::move(scrolled));
+}
+
+// The whole terminal cleared first, in the background most cells want and with the ink most
+// characters use.
+void consider_clear(Cheapest& best, const Painter& start, const std::vector<Look>& want) {
+  const int bg = std::max(common_blank_bg(want.data(), want.size()), 0);
+  std::array<int, 16> inks{};
+  for (const Look& l : want) inks[l.fg] += !is_blank(l);
+  Painter p = start;
+  p.erase("\x1b[2J", bg, static_cast<int>(std::max_element(inks.begin(), inks.end()) - inks.begin()));
+  best.consider(std::move(p), std::vector<Look>(want.size(), erased(bg)));
 }
 
 // Lines wrapped to at most `width` characters: whole phrases where they fit, else words, else pieces.
@@ -489,112 +653,44 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   const bool full = !valid_ || notice_ || term_rows != rows_ || term_cols != cols_;
   if (full) {
     out += setup_modes;
-    rows_ = term_rows;
-    cols_ = term_cols;
-    top_ = (rows_ - screen_rows) / 2;
-    left_ = (cols_ - screen_cols) / 2;
-    shown_.assign(static_cast<std::size_t>(rows_) * cols_, Look{});
-    pen_.reset();
-    cursor_row_ = cursor_col_ = 0;
+    forget(term_rows, term_cols);
   }
-  const auto at = [this](int r, int c) { return static_cast<std::size_t>(r - 1) * cols_ + (c - 1); };
-
-  // The terminal as it should show: the screen on the border colour.
-  std::vector<Look> want(static_cast<std::size_t>(rows_) * cols_, erased(screen.border() & 15));
-  for (int r = 1; r <= screen_rows; ++r) {
-    for (int c = 1; c <= screen_cols; ++c) want[at(top_ + r, left_ + c)] = look_of(screen.cell(r, c));
-  }
+  const std::vector<Look> want = terminal_view(screen, rows_, cols_, top_, left_);
   const int cursor_row = top_ + std::clamp(screen.row(), 1, screen_rows);
   const int cursor_col =
       left_ + std::clamp(screen.col(), 1, screen_cols);  // a pending wrap shows at column 80
 
   const Painter start{cols_, pen_, cursor_row_, cursor_col_, {}};
-  std::optional<Painter> best;
-  std::vector<Look> best_shown;
-  auto finish = [&](Painter& p, std::vector<Look>& shown) {
-    if (best) {
-      // Every changed cell that no erase can make costs at least a byte.
-      std::size_t least = p.out.size();
-      for (std::size_t i = 0; i < want.size(); ++i)
-        least += !(shown[i] == want[i]) && !erasable(want[i], want[i].bg);
-      if (least >= best->out.size()) return;
-    }
-    paint_rows(p, shown, want, rows_, cursor_row, cursor_col);
-    p.move_to(cursor_row, cursor_col);
-    if (!best || p.out.size() < best->out.size()) {
-      best = std::move(p);
-      best_shown = std::move(shown);
-    }
-  };
-
-  // Rows 1 to 24 moved up: scrolled in the terminal, so that only the new rows are sent.
+  Cheapest best(want, rows_, cursor_row, cursor_col);
   if (!full) {
-    const int first = top_ + 1;
-    const auto row_equal = [&](int wr, int sr) {
-      return std::equal(want.begin() + at(wr, 1), want.begin() + at(wr, 1) + cols_,
-                        shown_.begin() + at(sr, 1));
-    };
-    int best_k = 0, best_matches = 0;
-    for (int i = 0; i < scroll_rows; ++i) best_matches += row_equal(first + i, first + i);
-    const int unmoved = best_matches;
-    for (int k = 1; k < scroll_rows; ++k) {
-      int matches = 0;
-      for (int i = 0; i + k < scroll_rows; ++i) matches += row_equal(first + i, first + i + k);
-      if (matches > best_matches) {
-        best_matches = matches;
-        best_k = k;
-      }
-    }
-    if (best_k > 0 && best_matches > unmoved) {
-      const int last = first + scroll_rows - 1;
-      const int new_rows = last - best_k + 1;
-      const int bg =
-          std::max(common_blank_bg(want.data() + at(new_rows, 1), at(last + 1, 1) - at(new_rows, 1)), 0);
-      Painter p = start;
-      std::string seq = "\x1b[";
-      append_number(seq, first);
-      seq += ';';
-      append_number(seq, last);
-      seq += 'r';
-      append_csi(seq, best_k, 'S');
-      seq += "\x1b[r";
-      p.erase(seq, bg, 7);
-      p.row = p.col = 1;  // setting the scrolling region puts the cursor home
-      std::vector<Look> shown = shown_;
-      std::copy(shown_.begin() + at(first + best_k, 1), shown_.begin() + at(last + 1, 1),
-                shown.begin() + at(first, 1));
-      std::fill(shown.begin() + at(new_rows, 1), shown.begin() + at(last + 1, 1), erased(bg));
-      finish(p, shown);
-    }
+    if (const int k = scroll_distance(want, shown_, cols_, top_ + 1); k > 0)
+      consider_scroll(best, start, shown_, want, cols_, top_ + 1, k);
+    best.consider(start, shown_);
   }
-
-  if (!full) {
-    Painter p = start;
-    std::vector<Look> shown = shown_;
-    finish(p, shown);
-  }
-
   // Clearing first; in a larger terminal only when its contents are unknown, so that a border
   // that shows is never wiped.
-  if (full || (rows_ == screen_rows && cols_ == screen_cols)) {
-    const int bg = std::max(common_blank_bg(want.data(), want.size()), 0);
-    std::array<int, 16> inks{};
-    for (const Look& l : want) inks[l.fg] += !is_blank(l);
-    Painter p = start;
-    p.erase("\x1b[2J", bg, static_cast<int>(std::max_element(inks.begin(), inks.end()) - inks.begin()));
-    std::vector<Look> shown(want.size(), erased(bg));
-    finish(p, shown);
-  }
+  if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, want);
 
-  out += best->out;
-  pen_ = best->pen;
-  cursor_row_ = best->row;
-  cursor_col_ = best->col;
-  shown_ = std::move(best_shown);
+  const Painter& drawn = best.painter();
+  out += drawn.out;
+  pen_ = drawn.pen;
+  cursor_row_ = drawn.row;
+  cursor_col_ = drawn.col;
+  shown_ = std::move(best.shown());
   valid_ = true;
   notice_ = false;
   bytes_sent_ += out.size();
   return out;
+}
+
+void Renderer::forget(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  top_ = (rows_ - screen_rows) / 2;
+  left_ = (cols_ - screen_cols) / 2;
+  shown_.assign(static_cast<std::size_t>(rows_) * cols_, Look{});
+  pen_.reset();
+  cursor_row_ = cursor_col_ = 0;
 }
 
 void Renderer::render_notice(std::string& out, int rows, int cols) {

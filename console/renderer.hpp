@@ -44,6 +44,8 @@ class Renderer {
 
  private:
   void render_notice(std::string& out, int rows, int cols);
+  // A full repaint of a terminal of `rows` x `cols` follows: nothing it shows is known.
+  void forget(int rows, int cols);
 
   std::vector<Look> shown_;  // what the terminal shows, rows_ x cols_, row by row
   bool valid_ = false;       // false: the terminal's contents are unknown
