@@ -6,10 +6,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/screen.hpp"
 
+struct VTerm;
+struct VTermScreen;
+
 namespace fairwick::e2e {
+
+// libvterm as the terminal: bytes are played into it, and it is checked against a screen.
+class Emulator {
+ public:
+  Emulator(int rows, int cols);
+  ~Emulator();
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void play(std::string_view bytes);
+  // "" when the terminal shows `s` centred on its border colour, cursor included; else the
+  // first difference. A blank's foreground is not seen, so it is not compared.
+  std::string mismatch(const console::Screen& s) const;
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_ = nullptr;
+  int rows_, cols_;
+};
 
 struct FramePair {
   console::Screen first;

@@ -1,0 +1,106 @@
+/* The yardstick for what FAIRWICK sends to a terminal: a plain ncurses program that shows the
+ * same screens. It reads screens from a file (each 25 x 80 cells of a code point, a foreground
+ * and a background in console colours 0 to 15, a blink flag, then the cursor row and column) and
+ *
+ *   --frames FILE [--idlok]  draws each screen over the one before and writes, after each one,
+ *                            the marker ESC _ F ESC \ (a string every terminal ignores) so that
+ *                            the bytes of each change can be told apart;
+ *   --start FILE LEAGUE      starts as FAIRWICK does: reads the league file, shows the first
+ *                            screen until a key or 3 seconds, then the second until a key.
+ */
+#define _XOPEN_SOURCE_EXTENDED 1
+#define NCURSES_WIDECHAR 1
+
+#include <curses.h>
+#include <locale.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+enum { rows = 25, cols = 80, cell_bytes = 7, frame_bytes = rows * cols * cell_bytes + 2 };
+
+static const short ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+static short ansi_colour(int colour) { return (short)(ansi[colour & 7] + (colour & 8)); }
+static short pair_of(int fg, int bg) { return (short)(1 + (fg & 15) * 16 + (bg & 15)); }
+
+static unsigned char* read_file(const char* path, size_t* size) {
+  FILE* f = fopen(path, "rb");
+  if (f == NULL) return NULL;
+  size_t cap = 1 << 16, n = 0;
+  unsigned char* data = malloc(cap);
+  for (size_t got; data != NULL && (got = fread(data + n, 1, cap - n, f)) > 0;) {
+    n += got;
+    if (n == cap) data = realloc(data, cap *= 2);
+  }
+  fclose(f);
+  *size = n;
+  return data;
+}
+
+static void start_curses(int idlok_on) {
+  setlocale(LC_ALL, "C.UTF-8");
+  initscr();
+  cbreak();
+  noecho();
+  nonl();
+  typeahead(-1); /* every update is sent whole */
+  keypad(stdscr, TRUE);
+  idlok(stdscr, idlok_on ? TRUE : FALSE);
+  start_color();
+  for (int fg = 0; fg < 16; ++fg) {
+    for (int bg = 0; bg < 16; ++bg) init_pair(pair_of(fg, bg), ansi_colour(fg), ansi_colour(bg));
+  }
+}
+
+static void draw(const unsigned char* frame) {
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const unsigned char* cell = frame + (r * cols + c) * cell_bytes;
+      wchar_t wch[2] = {(wchar_t)(cell[0] | cell[1] << 8 | cell[2] << 16), 0};
+      cchar_t cc;
+      setcchar(&cc, wch, cell[6] ? A_BLINK : A_NORMAL, pair_of(cell[4], cell[5]), NULL);
+      mvadd_wch(r, c, &cc);
+    }
+  }
+  const unsigned char* cursor = frame + rows * cols * cell_bytes;
+  move(cursor[0] - 1, cursor[1] - 1);
+  refresh();
+}
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && strcmp(argv[1], "--frames") == 0) {
+    size_t size = 0;
+    unsigned char* frames = read_file(argv[2], &size);
+    if (frames == NULL) return 1;
+    start_curses(argc >= 4 && strcmp(argv[3], "--idlok") == 0);
+    for (size_t at = 0; at + frame_bytes <= size; at += frame_bytes) {
+      draw(frames + at);
+      if (write(1, "\x1b_F\x1b\\", 5) != 5) return 1;
+    }
+    endwin();
+    free(frames);
+    return 0;
+  }
+  if (argc >= 4 && strcmp(argv[1], "--start") == 0) {
+    size_t size = 0, league_size = 0;
+    unsigned char* frames = read_file(argv[2], &size);
+    unsigned char* league = read_file(argv[3], &league_size);
+    if (frames == NULL || size < 2 * (size_t)frame_bytes || league == NULL) return 1;
+    start_curses(1);
+    draw(frames);
+    timeout(3000);
+    getch();
+    draw(frames + frame_bytes);
+    timeout(-1);
+    getch();
+    endwin();
+    free(league);
+    free(frames);
+    return 0;
+  }
+  fputs("usage: fairwick_curses --frames FILE [--idlok] | --start FILE LEAGUE\n", stderr);
+  return 2;
+}
