@@ -2,9 +2,13 @@
  * same screens. It reads screens from a file (each 25 x 80 cells of a code point, a foreground
  * and a background in console colours 0 to 15, a blink flag, then the cursor row and column) and
  *
- *   --frames FILE [--idlok]  draws each screen over the one before and writes, after each one,
+ *   --frames FILE [--idlok] [--default-colours] [--c-locale]
+ *                            draws each screen over the one before and writes, after each one,
  *                            the marker ESC _ F ESC \ (a string every terminal ignores) so that
- *                            the bytes of each change can be told apart;
+ *                            the bytes of each change can be told apart; with --default-colours
+ *                            black backgrounds and white ink are the terminal's default colours,
+ *                            with --c-locale the program keeps the C locale (where ncurses
+ *                            repeats a character with REP), which shows only ASCII right;
  *   --start FILE LEAGUE      starts as FAIRWICK does: reads the league file, shows the first
  *                            screen until a key or 3 seconds, then the second until a key.
  */
@@ -40,8 +44,10 @@ static unsigned char* read_file(const char* path, size_t* size) {
   return data;
 }
 
-static void start_curses(int idlok_on) {
-  setlocale(LC_ALL, "C.UTF-8");
+static int c_locale = 0;
+
+static void start_curses(int idlok_on, int default_colours) {
+  if (!c_locale) setlocale(LC_ALL, "C.UTF-8");
   initscr();
   cbreak();
   noecho();
@@ -50,8 +56,13 @@ static void start_curses(int idlok_on) {
   keypad(stdscr, TRUE);
   idlok(stdscr, idlok_on ? TRUE : FALSE);
   start_color();
+  if (default_colours) use_default_colors();
   for (int fg = 0; fg < 16; ++fg) {
-    for (int bg = 0; bg < 16; ++bg) init_pair(pair_of(fg, bg), ansi_colour(fg), ansi_colour(bg));
+    for (int bg = 0; bg < 16; ++bg) {
+      const short f = default_colours && fg == 7 ? -1 : ansi_colour(fg);
+      const short b = default_colours && bg == 0 ? -1 : ansi_colour(bg);
+      init_pair(pair_of(fg, bg), f, b);
+    }
   }
 }
 
@@ -59,9 +70,16 @@ static void draw(const unsigned char* frame) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
       const unsigned char* cell = frame + (r * cols + c) * cell_bytes;
-      wchar_t wch[2] = {(wchar_t)(cell[0] | cell[1] << 8 | cell[2] << 16), 0};
+      const unsigned code = (unsigned)(cell[0] | cell[1] << 8 | cell[2] << 16);
+      const short pair = pair_of(cell[4], cell[5]);
+      const attr_t attr = cell[6] ? A_BLINK : A_NORMAL;
+      if (c_locale) {
+        mvaddch(r, c, (code < 128 ? code : '?') | attr | COLOR_PAIR(pair));
+        continue;
+      }
+      wchar_t wch[2] = {(wchar_t)code, 0};
       cchar_t cc;
-      setcchar(&cc, wch, cell[6] ? A_BLINK : A_NORMAL, pair_of(cell[4], cell[5]), NULL);
+      setcchar(&cc, wch, attr, pair, NULL);
       mvadd_wch(r, c, &cc);
     }
   }
@@ -75,7 +93,13 @@ int main(int argc, char** argv) {
     size_t size = 0;
     unsigned char* frames = read_file(argv[2], &size);
     if (frames == NULL) return 1;
-    start_curses(argc >= 4 && strcmp(argv[3], "--idlok") == 0);
+    int idlok_on = 0, default_colours = 0;
+    for (int i = 3; i < argc; ++i) {
+      idlok_on |= strcmp(argv[i], "--idlok") == 0;
+      default_colours |= strcmp(argv[i], "--default-colours") == 0;
+      c_locale |= strcmp(argv[i], "--c-locale") == 0;
+    }
+    start_curses(idlok_on, default_colours);
     for (size_t at = 0; at + frame_bytes <= size; at += frame_bytes) {
       draw(frames + at);
       if (write(1, "\x1b_F\x1b\\", 5) != 5) return 1;
@@ -89,7 +113,7 @@ int main(int argc, char** argv) {
     unsigned char* frames = read_file(argv[2], &size);
     unsigned char* league = read_file(argv[3], &league_size);
     if (frames == NULL || size < 2 * (size_t)frame_bytes || league == NULL) return 1;
-    start_curses(1);
+    start_curses(1, 0);
     draw(frames);
     timeout(3000);
     getch();
@@ -101,6 +125,6 @@ int main(int argc, char** argv) {
     free(frames);
     return 0;
   }
-  fputs("usage: fairwick_curses --frames FILE [--idlok] | --start FILE LEAGUE\n", stderr);
+  fputs("usage: fairwick_curses --frames FILE [--idlok] [--default-colours] [--c-locale] | --start FILE LEAGUE\n", stderr);
   return 2;
 }

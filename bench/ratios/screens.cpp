@@ -188,9 +188,11 @@ std::vector<std::string> split_at_markers(const std::string& transcript) {
 }
 
 std::vector<std::string> curses_changes(const std::string& program, const std::string& frames_path,
-                                        const std::string& dir, bool idlok) {
+                                        const std::string& dir, std::array<bool, 3> options) {
   std::vector<std::string> args = {program, "--frames", frames_path};
-  if (idlok) args.emplace_back("--idlok");
+  if (options[0]) args.emplace_back("--idlok");
+  if (options[1]) args.emplace_back("--default-colours");
+  if (options[2]) args.emplace_back("--c-locale");
   e2e::PtySession s(args, dir);
   s.wait_for([&s] { return s.output_ended(); }, e2e::Millis(60000));
   s.wait_exit();
@@ -244,17 +246,32 @@ bool compare_screens(const std::string& curses_program, const std::string& work_
   const std::vector<Frame> frames = session_frames(league_of_100());
   std::vector<const console::Screen*> screens;
   for (const Frame& f : frames) screens.push_back(&f.screen);
-  // Four ways for curses: blanks in the ink of the text beside them or in their own (the screen
-  // model's), with and without idlok; each change is counted by the fewest bytes of the four.
-  std::vector<std::vector<std::string>> ways;
+  // Sixteen ways for curses: blanks in the ink of the text beside them or in their own (the
+  // screen model's), with and without idlok, white on black as colours of their own or as the
+  // terminal's default colours, in a UTF-8 locale or in the C locale (where ncurses repeats
+  // characters with REP, but shows only ASCII). Each change is counted by the fewest bytes of
+  // the ways that showed it right.
+  struct Way {
+    bool defaults;
+    bool c_locale;
+    std::vector<std::string> changes;
+  };
+  std::vector<Way> ways;
   for (const bool own : {false, true}) {
     const std::string frames_path = work_dir + (own ? "/frames-own" : "/frames");
     std::ofstream(frames_path, std::ios::binary) << curses_frames_file(screens, own);
     for (const bool idlok : {false, true}) {
-      ways.push_back(curses_changes(curses_program, frames_path, work_dir, idlok));
-      if (ways.back().size() != frames.size()) {
-        std::printf("the curses program drew %zu of %zu screens\n", ways.back().size(), frames.size());
-        return false;
+      for (const bool defaults : {false, true}) {
+        for (const bool c_locale : {false, true}) {
+          ways.push_back(
+              Way{defaults, c_locale,
+                  curses_changes(curses_program, frames_path, work_dir, {idlok, defaults, c_locale})});
+          if (ways.back().changes.size() != frames.size()) {
+            std::printf("the curses program drew %zu of %zu screens\n", ways.back().changes.size(),
+                        frames.size());
+            return false;
+          }
+        }
       }
     }
   }
@@ -269,23 +286,36 @@ bool compare_screens(const std::string& curses_program, const std::string& work_
     double worst = 0, goal = 0;
   };
   std::map<std::string, Total> totals;
-  std::printf("Screens: bytes per change, FAIRWICK against ncurses (its fewest of four ways)\n");
+  std::printf("Screens: bytes per change, FAIRWICK against ncurses (its fewest of sixteen ways)\n");
   std::printf("%4s  %-44s %6s %6s %6s %6s\n", "no.", "change", "ours", "curses", "ratio", "goal");
   int missed = 0;
   const bool verbose = std::getenv("FAIRWICK_RATIOS_VERBOSE") != nullptr;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     ours.play(frames[i].bytes);
     std::size_t c = SIZE_MAX;
-    for (std::size_t w = 0; w < ways.size(); ++w) {
-      curses[w]->play(ways[w][i]);
-      c = std::min(c, ways[w][i].size());
+    if (const std::string m = ours.mismatch(frames[i].screen); !m.empty()) {
+      std::printf("screen %zu (%s) shown wrong by FAIRWICK: %s\n", i, frames[i].step.c_str(), m.c_str());
+      ok = false;
     }
-    for (std::size_t w = 0; w <= ways.size(); ++w) {
-      const e2e::Emulator& term = w == ways.size() ? ours : *curses[w];
-      if (const std::string m = term.mismatch(frames[i].screen); !m.empty()) {
-        std::printf("screen %zu (%s) shown wrong by %s: %s\n", i, frames[i].step.c_str(),
-                    w == ways.size() ? "FAIRWICK" : "curses", m.c_str());
-        ok = false;
+    bool curses_right = false;
+    for (std::size_t w = 0; w < ways.size(); ++w) {
+      curses[w]->play(ways[w].changes[i]);
+      if (!curses[w]->mismatch(frames[i].screen, ways[w].defaults).empty()) continue;
+      curses_right = true;
+      c = std::min(c, ways[w].changes[i].size());
+    }
+    if (!curses_right) {
+      std::printf("screen %zu (%s) shown wrong by curses in every way\n", i, frames[i].step.c_str());
+      ok = false;
+      continue;
+    }
+    if (std::getenv("FAIRWICK_RATIOS_DUMP") != nullptr &&
+        std::to_string(i) == std::getenv("FAIRWICK_RATIOS_DUMP")) {
+      std::fwrite(frames[i].bytes.data(), 1, frames[i].bytes.size(), stderr);
+      std::fputs("\n----\n", stderr);
+      for (const auto& way : ways) {
+        std::fwrite(way.changes[i].data(), 1, way.changes[i].size(), stderr);
+        std::fputs("\n----\n", stderr);
       }
     }
     if (i == 0) continue;  // the start, with the modes each program sets
@@ -302,14 +332,6 @@ bool compare_screens(const std::string& curses_program, const std::string& work_
     t.goal = kind.goal;
     const bool met = kind.goal == 0 || ratio <= kind.goal;
     missed += !met;
-    if (std::getenv("FAIRWICK_RATIOS_DUMP") != nullptr && std::to_string(i) == std::getenv("FAIRWICK_RATIOS_DUMP")) {
-      std::fwrite(frames[i].bytes.data(), 1, frames[i].bytes.size(), stderr);
-      std::fputs("\n----\n", stderr);
-      for (const auto& way : ways) {
-        std::fwrite(way[i].data(), 1, way[i].size(), stderr);
-        std::fputs("\n----\n", stderr);
-      }
-    }
     if (verbose) {
       std::printf("      %s | %s | %s\n", frames[i].screen.row_text(1).c_str(),
                   frames[i].screen.row_text(23).c_str(), frames[i].screen.row_text(25).c_str());

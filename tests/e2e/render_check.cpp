@@ -93,7 +93,7 @@ Emulator::~Emulator() { vterm_free(vt_); }
 
 void Emulator::play(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
-std::string Emulator::mismatch(const Screen& s) const {
+std::string Emulator::mismatch(const Screen& s, bool defaults_as_console) const {
   const int top = (rows_ - console::screen_rows) / 2;
   const int left = (cols_ - console::screen_cols) / 2;
   for (int r = 1; r <= rows_; ++r) {
@@ -113,8 +113,10 @@ std::string Emulator::mismatch(const Screen& s) const {
       VTermScreenCell seen{};
       vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &seen);
       const std::uint32_t seen_ch = seen.chars[0] == 0 ? ' ' : seen.chars[0];
-      const auto index = [](const VTermColor& colour) {
-        return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+      const auto index = [defaults_as_console](const VTermColor& colour) {
+        if (defaults_as_console && VTERM_COLOR_IS_DEFAULT_FG(&colour)) return 7;
+        if (defaults_as_console && VTERM_COLOR_IS_DEFAULT_BG(&colour)) return 0;
+        return VTERM_COLOR_IS_INDEXED(&colour) ? static_cast<int>(colour.indexed.idx) : -1;
       };
       const bool same = seen_ch == ch && index(seen.bg) == ansi_index(bg) &&
                         (seen.attrs.blink != 0) == blink && (ch == ' ' || index(seen.fg) == ansi_index(fg));

@@ -25,8 +25,9 @@ class Emulator {
 
   void play(std::string_view bytes);
   // "" when the terminal shows `s` centred on its border colour, cursor included; else the
-  // first difference. A blank's foreground is not seen, so it is not compared.
-  std::string mismatch(const console::Screen& s) const;
+  // first difference. A blank's foreground is not seen, so it is not compared. With
+  // `defaults_as_console` the terminal's default colours count as white on black.
+  std::string mismatch(const console::Screen& s, bool defaults_as_console = false) const;
 
  private:
   VTerm* vt_;
