@@ -53,6 +53,10 @@ int csi_size(int n) { return 3 + (n == 1 ? 0 : digits(n)); }
 Look erased(int bg) { return Look{' ', 0, static_cast<std::uint8_t>(bg), false}; }
 
 bool is_blank(const Look& l) { return l.ch == ' '; }
+// Cells that one character written in one pen makes, foreground included.
+bool same_look(const Look& a, const Look& b) {
+  return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
+}
 // A cell that an erase in background `bg` produces.
 bool erasable(const Look& l, int bg) { return l.ch == ' ' && !l.blink && l.bg == bg; }
 
@@ -192,6 +196,7 @@ struct Painter {
   std::optional<Pen> pen;
   int row = 0, col = 0;  // 0: unknown
   std::string out;
+  bool repeat = false;  // REP may be sent
 
   void move_to(int r, int c) {
     if (r == row && c == col) return;
@@ -348,8 +353,24 @@ class RowPainter {
       reach(c);
       p_.put(want_[c - 1]);
       shown_[c - 1] = want_[c - 1];
-      ++c;
+      c += 1 + repeat_run(c, stop);
     }
+  }
+
+  // After the character at column c was written: the copies of it that follow up to before
+  // `stop`, sent with REP where that is shorter than writing them; returns how many.
+  int repeat_run(int c, int stop) {
+    if (!p_.repeat) return 0;
+    const Look& w = want_[c - 1];
+    int n = 0;
+    while (c + n + 1 < stop && same_look(want_[c + n], w)) ++n;
+    if (n == 0 ||
+        static_cast<std::size_t>(csi_size(n)) >= static_cast<std::size_t>(n) * cp437_to_utf8(w.ch).size())
+      return 0;
+    append_csi(p_.out, n, 'b');
+    std::fill(shown_ + c, shown_ + c + n, w);
+    p_.col = std::min(p_.col + n, cols_);  // without autowrap the cursor stays in the last column
+    return n;
   }
 
   // Gets to column c of this row by writing again the unchanged cells on the way, where that is
@@ -467,7 +488,7 @@ void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
         if (head && !erasable(w[0], w[0].bg)) continue;
         for (const bool tail : {false, true}) {
           if (tail && !erasable(w[cols - 1], w[cols - 1].bg)) continue;
-          Painter trial{p.cols, p.pen, p.row, p.col, {}};
+          Painter trial{p.cols, p.pen, p.row, p.col, {}, p.repeat};
           std::copy(s, s + cols, row_copy.begin());
           RowPainter(trial, row_copy.data(), w, fg_after.data(), r)
               .paint(RowPlan{i == 0 ? -1 : whole, head, tail});
@@ -524,10 +545,14 @@ class Cheapest {
 
  private:
   // Every changed cell that no erase can make costs at least a byte.
+  // With REP a copy of the cell before may cost nothing.
   bool cannot_win(const Painter& p, const std::vector<Look>& shown) const {
     std::size_t least = p.out.size();
-    for (std::size_t i = 0; i < want_.size(); ++i)
-      least += !(shown[i] == want_[i]) && !erasable(want_[i], want_[i].bg);
+    for (std::size_t i = 0; i < want_.size(); ++i) {
+      const bool copy =
+          p.repeat && i % static_cast<std::size_t>(p.cols) != 0 && same_look(want_[i], want_[i - 1]);
+      least += !(shown[i] == want_[i]) && !erasable(want_[i], want_[i].bg) && !copy;
+    }
     return least >= best_->out.size();
   }
 
@@ -558,32 +583,97 @@ int scroll_distance(const std::vector<Look>& want, const std::vector<Look>& show
   return best_matches > unmoved ? best_k : 0;
 }
 
-// The 24 rows from terminal row `first` scrolled up by `k` in the terminal, so that only the
-// new rows are sent; they come in blank in the background most of them want.
+// Terminal rows `first` to `last` scrolled by `k` rows: up when `k` is positive, down when it is
+// negative.
+struct Scroll {
+  int first, last, k;
+};
+
+// The rows of `shown` after the scroll, and the bytes of it: the region, SU or SD, the region
+// reset. The rows it brings in come blank in the background most of them want.
 void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Look>& shown,
-                     const std::vector<Look>& want, int cols, int first, int k) {
-  const int last = first + scroll_rows - 1;
-  const std::size_t moved_from = cell_index(cols, first + k, 1);
-  const std::size_t new_from = cell_index(cols, last - k + 1, 1);
-  const std::size_t end = cell_index(cols, last + 1, 1);
-  const int bg = std::max(common_blank_bg(want.data() + new_from, end - new_from), 0);
+                     const std::vector<Look>& want, int cols, const Scroll& s) {
+  const int n = std::abs(s.k);
+  const int new_first = s.k > 0 ? s.last - n + 1 : s.first;
+  const std::size_t new_from = cell_index(cols, new_first, 1);
+  const std::size_t new_end = cell_index(cols, new_first + n, 1);
+  const int bg = std::max(common_blank_bg(want.data() + new_from, new_end - new_from), 0);
   Painter p = start;
   std::string seq = "\x1b[";
-  append_number(seq, first);
+  append_number(seq, s.first);
   seq += ';';
-  append_number(seq, last);
+  append_number(seq, s.last);
   seq += 'r';
-  append_csi(seq, k, 'S');
+  append_csi(seq, n, s.k > 0 ? 'S' : 'T');
   seq += "\x1b[r";
   p.erase(seq, bg, 7);
   p.row = p.col = 1;  // setting the scrolling region puts the cursor home
   std::vector<Look> scrolled = shown;
-  std::copy(shown.begin() + static_cast<std::ptrdiff_t>(moved_from),
-            shown.begin() + static_cast<std::ptrdiff_t>(end),
-            scrolled.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, first, 1)));
-  std::fill(scrolled.begin() + static_cast<std::ptrdiff_t>(new_from),
-            scrolled.begin() + static_cast<std::ptrdiff_t>(end), erased(bg));
+  const auto at = [&](int r) { return static_cast<std::ptrdiff_t>(cell_index(cols, r, 1)); };
+  const int from = s.k > 0 ? s.first + n : s.first;
+  const int to = s.k > 0 ? s.first : s.first + n;
+  std::copy(shown.begin() + at(from), shown.begin() + at(from + s.last - s.first + 1 - n),
+            scrolled.begin() + at(to));
+  std::fill(scrolled.begin() + at(new_first), scrolled.begin() + at(new_first + n), erased(bg));
   best.consider(std::move(p), std::move(scrolled));
+}
+
+// Parts of the `rows` rows from terminal row `first` that have moved up or down between `shown`
+// and `want`: for each distance and direction the part whose scroll leaves the most cells right,
+// the few that leave more than a scroll costs, best first.
+std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector<Look>& shown, int cols,
+                                int first, int rows) {
+  const auto row_of = [&](const std::vector<Look>& v, int i) {
+    return v.data() + cell_index(cols, first + i, 1);
+  };
+  // same[i * rows + j]: the cells of wanted row i that shown row j has already.
+  std::vector<int> same(static_cast<std::size_t>(rows) * rows);
+  std::vector<int> blank(static_cast<std::size_t>(rows));  // those that a row brought in blank has
+  for (int i = 0; i < rows; ++i) {
+    const Look* w = row_of(want, i);
+    for (int j = 0; j < rows; ++j) {
+      const Look* h = row_of(shown, j);
+      int n = 0;
+      for (int c = 0; c < cols; ++c) n += w[c] == h[c];
+      same[static_cast<std::size_t>(i) * rows + j] = n;
+    }
+    const int bg = std::max(common_blank_bg(w, static_cast<std::size_t>(cols)), 0);
+    for (int c = 0; c < cols; ++c) blank[i] += w[c] == erased(bg);
+  }
+  const auto kept = [&](int i, int j) {
+    return same[static_cast<std::size_t>(i) * rows + j] - same[static_cast<std::size_t>(i) * rows + i];
+  };
+  struct Found {
+    Scroll scroll;
+    int gain;
+  };
+  std::vector<Found> found;
+  std::vector<int> moved(static_cast<std::size_t>(rows) + 1), fresh(static_cast<std::size_t>(rows) + 1);
+  for (int i = 0; i < rows; ++i)
+    fresh[i + 1] = fresh[i] + blank[i] - same[static_cast<std::size_t>(i) * rows + i];
+  for (int k = 1; k < rows; ++k) {
+    for (const int dir : {1, -1}) {
+      // Prefix sums of what each row gains by taking the row k away from it.
+      for (int i = 0; i < rows; ++i) {
+        const int j = i + dir * k;
+        moved[i + 1] = moved[i] + (j >= 0 && j < rows ? kept(i, j) : 0);
+      }
+      Found best{{0, 0, 0}, 0};
+      for (int t = 0; t < rows; ++t) {
+        for (int b = t + k; b < rows; ++b) {
+          // Up: rows t to b-k take the rows below, b-k+1 to b come blank; down the other way.
+          const int gain = dir > 0 ? moved[b - k + 1] - moved[t] + fresh[b + 1] - fresh[b - k + 1]
+                                   : moved[b + 1] - moved[t + k] + fresh[t + k] - fresh[t];
+          if (gain > best.gain) best = {{first + t, first + b, dir * k}, gain};
+        }
+      }
+      if (best.gain > 16) found.push_back(best);
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.gain > b.gain; });
+  std::vector<Scroll> out;
+  for (std::size_t i = 0; i < found.size() && i < 3; ++i) out.push_back(found[i].scroll);
+  return out;
 }
 
 // The whole terminal cleared first, in the background most cells want and with the ink most
@@ -660,16 +750,21 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   const int cursor_col =
       left_ + std::clamp(screen.col(), 1, screen_cols);  // a pending wrap shows at column 80
 
-  const Painter start{cols_, pen_, cursor_row_, cursor_col_, {}};
+  const Painter start{cols_, pen_, cursor_row_, cursor_col_, {}, repeat_};
   Cheapest best(want, rows_, cursor_row, cursor_col);
   if (!full) {
     if (const int k = scroll_distance(want, shown_, cols_, top_ + 1); k > 0)
-      consider_scroll(best, start, shown_, want, cols_, top_ + 1, k);
+      consider_scroll(best, start, shown_, want, cols_, Scroll{top_ + 1, top_ + scroll_rows, k});
     best.consider(start, shown_);
   }
   // Clearing first; in a larger terminal only when its contents are unknown, so that a border
   // that shows is never wiped.
   if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, want);
+  // A part of the screen moved up or down: scrolled in the terminal.
+  if (!full) {
+    for (const Scroll& s : moved_parts(want, shown_, cols_, top_ + 1, screen_rows))
+      consider_scroll(best, start, shown_, want, cols_, s);
+  }
 
   const Painter& drawn = best.painter();
   out += drawn.out;

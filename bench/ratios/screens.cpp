@@ -15,6 +15,7 @@
 #include "console/cp437.hpp"
 #include "console/printer.hpp"
 #include "console/renderer.hpp"
+#include "console/terminfo.hpp"
 #include "e2e/pty_session.hpp"
 #include "e2e/render_check.hpp"
 #include "league/files.hpp"
@@ -58,6 +59,8 @@ bool same_screen(const console::Screen& a, const console::Screen& b) {
 // Every screen shown, with the renderer's bytes for it; a screen shown again unchanged is none.
 class Recorder : public console::View {
  public:
+  // As the program does on a terminal of the type the measures are made for.
+  Recorder() { renderer_.allow_repeat(console::has_ansi_repeat(console::terminfo_entry("xterm-256color"))); }
   void show(const console::Screen& screen) override {
     if (!frames.empty() && same_screen(frames.back().screen, screen)) return;
     frames.push_back(

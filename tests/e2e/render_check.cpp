@@ -156,12 +156,16 @@ FramePair frames_from_bytes(const std::uint8_t* data, std::size_t size) {
 }
 
 std::string render_mismatch(const FramePair& pair) {
-  Emulator term(pair.rows, pair.cols);
-  console::Renderer renderer;
-  term.play(renderer.render(pair.first, pair.rows, pair.cols));
-  if (std::string m = term.mismatch(pair.first); !m.empty()) return "first frame: " + m;
-  term.play(renderer.render(pair.second, pair.rows, pair.cols));
-  if (std::string m = term.mismatch(pair.second); !m.empty()) return "second frame: " + m;
+  for (const bool repeat : {false, true}) {
+    Emulator term(pair.rows, pair.cols);
+    console::Renderer renderer;
+    renderer.allow_repeat(repeat);
+    const std::string way = repeat ? " (with REP)" : "";
+    term.play(renderer.render(pair.first, pair.rows, pair.cols));
+    if (std::string m = term.mismatch(pair.first); !m.empty()) return "first frame" + way + ": " + m;
+    term.play(renderer.render(pair.second, pair.rows, pair.cols));
+    if (std::string m = term.mismatch(pair.second); !m.empty()) return "second frame" + way + ": " + m;
+  }
   return "";
 }
 

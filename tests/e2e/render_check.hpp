@@ -47,8 +47,9 @@ struct FramePair {
 // border among them), placing, characters, runs of blanks, line ends that scroll, clearing.
 FramePair frames_from_bytes(const std::uint8_t* data, std::size_t size);
 
-// Renders the first frame on a terminal of unknown contents and then the second; returns "" when
-// the terminal showed each of them in full, cursor included, else the first difference.
+// Renders the first frame on a terminal of unknown contents and then the second, without REP
+// and with it; returns "" when the terminal showed each of them in full, cursor included, else
+// the first difference.
 std::string render_mismatch(const FramePair& pair);
 
 }  // namespace fairwick::e2e
