@@ -254,6 +254,25 @@ struct Painter {
   }
 };
 
+// Gets to column c of row r by writing again the cells on the way (as `want_row` has them),
+// where that is shorter than a cursor move and needs no colour change.
+void reach_by_writing(Painter& p, const Look* want_row, int r, int c) {
+  if (p.row == r && p.col > 0 && p.col < c && c - p.col < 8) {
+    std::size_t size = 0;
+    bool ok = true;
+    for (int g = p.col; g < c && ok; ++g) {
+      ok = p.writes(want_row[g - 1]);
+      size += cp437_to_utf8(want_row[g - 1].ch).size();
+    }
+    if (ok && size < move_size(p.row, p.col, r, c)) {
+      for (int g = p.col; g < c; ++g) p.out += cp437_to_utf8(want_row[g - 1].ch);
+      p.col = c;
+      return;
+    }
+  }
+  p.move_to(r, c);
+}
+
 // How a row is drawn: optionally erased whole first, then erased from its start to the last
 // changed blank of its leading blanks, and from the first changed blank of its trailing ones.
 struct RowPlan {
@@ -373,24 +392,7 @@ class RowPainter {
     return n;
   }
 
-  // Gets to column c of this row by writing again the unchanged cells on the way, where that is
-  // shorter than a cursor move and needs no colour change.
-  void reach(int c) {
-    if (p_.row == r_ && p_.col > 0 && p_.col < c && c - p_.col < 8) {
-      std::size_t size = 0;
-      bool ok = true;
-      for (int g = p_.col; g < c && ok; ++g) {
-        ok = p_.writes(want_[g - 1]);
-        size += cp437_to_utf8(want_[g - 1].ch).size();
-      }
-      if (ok && size < move_size(p_.row, p_.col, r_, c)) {
-        for (int g = p_.col; g < c; ++g) p_.out += cp437_to_utf8(want_[g - 1].ch);
-        p_.col = c;
-        return;
-      }
-    }
-    p_.move_to(r_, c);
-  }
+  void reach(int c) { reach_by_writing(p_, want_, r_, c); }
 
   // A run of more than three changed blanks from column c: erased with ECH where that is
   // cheaper than writing spaces. Returns the column after the run, or 0 when there is no such
@@ -533,7 +535,7 @@ class Cheapest {
   void consider(Painter p, std::vector<Look> shown) {
     if (best_ && cannot_win(p, shown)) return;
     paint_rows(p, shown, want_, rows_, cursor_row_, cursor_col_);
-    p.move_to(cursor_row_, cursor_col_);
+    reach_by_writing(p, want_.data() + cell_index(p.cols, cursor_row_, 1), cursor_row_, cursor_col_);
     if (!best_ || p.out.size() < best_->out.size()) {
       best_ = std::move(p);
       shown_ = std::move(shown);
@@ -589,16 +591,14 @@ struct Scroll {
   int first, last, k;
 };
 
-// The rows of `shown` after the scroll, and the bytes of it: the region, SU or SD, the region
-// reset. The rows it brings in come blank in the background most of them want.
-void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Look>& shown,
-                     const std::vector<Look>& want, int cols, const Scroll& s) {
+// Sends the scroll and brings `shown` in line with it: the region, SU or SD, the region reset.
+// The rows it brings in come blank in the background most of them want.
+void scroll(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int cols, const Scroll& s) {
   const int n = std::abs(s.k);
   const int new_first = s.k > 0 ? s.last - n + 1 : s.first;
   const std::size_t new_from = cell_index(cols, new_first, 1);
   const std::size_t new_end = cell_index(cols, new_first + n, 1);
   const int bg = std::max(common_blank_bg(want.data() + new_from, new_end - new_from), 0);
-  Painter p = start;
   std::string seq = "\x1b[";
   append_number(seq, s.first);
   seq += ';';
@@ -608,13 +608,20 @@ void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Loo
   seq += "\x1b[r";
   p.erase(seq, bg, 7);
   p.row = p.col = 1;  // setting the scrolling region puts the cursor home
-  std::vector<Look> scrolled = shown;
   const auto at = [&](int r) { return static_cast<std::ptrdiff_t>(cell_index(cols, r, 1)); };
   const int from = s.k > 0 ? s.first + n : s.first;
   const int to = s.k > 0 ? s.first : s.first + n;
-  std::copy(shown.begin() + at(from), shown.begin() + at(from + s.last - s.first + 1 - n),
-            scrolled.begin() + at(to));
-  std::fill(scrolled.begin() + at(new_first), scrolled.begin() + at(new_first + n), erased(bg));
+  const std::vector<Look> before(shown.begin() + at(from),
+                                 shown.begin() + at(from + s.last - s.first + 1 - n));
+  std::copy(before.begin(), before.end(), shown.begin() + at(to));
+  std::fill(shown.begin() + at(new_first), shown.begin() + at(new_first + n), erased(bg));
+}
+
+void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Look>& shown,
+                     const std::vector<Look>& want, int cols, const Scroll& s) {
+  Painter p = start;
+  std::vector<Look> scrolled = shown;
+  scroll(p, scrolled, want, cols, s);
   best.consider(std::move(p), std::move(scrolled));
 }
 
@@ -622,23 +629,21 @@ void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Loo
 // and `want`: for each distance and direction the part whose scroll leaves the most cells right,
 // the few that leave more than a scroll costs, best first.
 std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector<Look>& shown, int cols,
-                                int first, int rows) {
+                                int first, int rows, bool count_blanks) {
   const auto row_of = [&](const std::vector<Look>& v, int i) {
     return v.data() + cell_index(cols, first + i, 1);
   };
-  // same[i * rows + j]: the cells of wanted row i that shown row j has already.
+  // same[i * rows + j]: the cells of wanted row i that shown row j has already; the blanks only
+  // with `count_blanks` (they are cheap to make in any case, but many of them still cost).
   std::vector<int> same(static_cast<std::size_t>(rows) * rows);
-  std::vector<int> blank(static_cast<std::size_t>(rows));  // those that a row brought in blank has
   for (int i = 0; i < rows; ++i) {
     const Look* w = row_of(want, i);
     for (int j = 0; j < rows; ++j) {
       const Look* h = row_of(shown, j);
       int n = 0;
-      for (int c = 0; c < cols; ++c) n += w[c] == h[c];
+      for (int c = 0; c < cols; ++c) n += w[c] == h[c] && (count_blanks || !is_blank(w[c]));
       same[static_cast<std::size_t>(i) * rows + j] = n;
     }
-    const int bg = std::max(common_blank_bg(w, static_cast<std::size_t>(cols)), 0);
-    for (int c = 0; c < cols; ++c) blank[i] += w[c] == erased(bg);
   }
   const auto kept = [&](int i, int j) {
     return same[static_cast<std::size_t>(i) * rows + j] - same[static_cast<std::size_t>(i) * rows + i];
@@ -649,8 +654,15 @@ std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector
   };
   std::vector<Found> found;
   std::vector<int> moved(static_cast<std::size_t>(rows) + 1), fresh(static_cast<std::size_t>(rows) + 1);
-  for (int i = 0; i < rows; ++i)
-    fresh[i + 1] = fresh[i] + blank[i] - same[static_cast<std::size_t>(i) * rows + i];
+  for (int i = 0; i < rows; ++i) {
+    int blank = 0;
+    if (count_blanks) {
+      const Look* w = row_of(want, i);
+      const Look b = erased(std::max(common_blank_bg(w, static_cast<std::size_t>(cols)), 0));
+      for (int c = 0; c < cols; ++c) blank += w[c] == b;
+    }
+    fresh[i + 1] = fresh[i] + blank - same[static_cast<std::size_t>(i) * rows + i];
+  }
   for (int k = 1; k < rows; ++k) {
     for (const int dir : {1, -1}) {
       // Prefix sums of what each row gains by taking the row k away from it.
@@ -667,7 +679,7 @@ std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector
           if (gain > best.gain) best = {{first + t, first + b, dir * k}, gain};
         }
       }
-      if (best.gain > 16) found.push_back(best);
+      if (best.gain > 12) found.push_back(best);
     }
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.gain > b.gain; });
@@ -760,10 +772,19 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   // Clearing first; in a larger terminal only when its contents are unknown, so that a border
   // that shows is never wiped.
   if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, want);
-  // A part of the screen moved up or down: scrolled in the terminal.
+  // Parts of the screen moved up or down: scrolled in the terminal, one part or two.
   if (!full) {
-    for (const Scroll& s : moved_parts(want, shown_, cols_, top_ + 1, screen_rows))
-      consider_scroll(best, start, shown_, want, cols_, s);
+    for (const bool count_blanks : {true, false}) {
+      for (const Scroll& s : moved_parts(want, shown_, cols_, top_ + 1, screen_rows, count_blanks)) {
+        consider_scroll(best, start, shown_, want, cols_, s);
+        Painter p = start;
+        std::vector<Look> scrolled = shown_;
+        scroll(p, scrolled, want, cols_, s);
+        const std::vector<Scroll> more =
+            moved_parts(want, scrolled, cols_, top_ + 1, screen_rows, count_blanks);
+        if (!more.empty()) consider_scroll(best, p, scrolled, want, cols_, more.front());
+      }
+    }
   }
 
   const Painter& drawn = best.painter();

@@ -130,11 +130,16 @@ bool is_typing(const Frame& before, const Frame& after) {
          std::abs(after.screen.col() - before.screen.col()) <= 1;
 }
 
+// The main menu over another screen is held at 0.92 (its characters and the moves and colour
+// changes between them come to about 90 % of what curses sends), except over the three screens
+// it shares most with; every other change at 0.85.
 Kind kind_of(const Frame& before, const Frame& after, bool last_listing_page) {
   if (is_typing(before, after)) return {"a typed character", 0};
-  if (after.step == "main menu" && (before.step == "title" || before.step == "set-up menu"))
-    return {before.step + " to main menu", 0.92};
-  if (after.step == "main menu") return {before.step + " to main menu", 0.85};
+  if (after.step == "main menu") {
+    const bool close =
+        before.step == "exit routine" || before.step == "team listing" || before.step == "player listing";
+    return {before.step + " to main menu", close ? 0.85 : 0.92};
+  }
   if (last_listing_page) return {"last page of the listing", 0.85};
   return {before.step + " to " + after.step, 0.85};
 }
