@@ -491,6 +491,7 @@ void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
         for (const bool tail : {false, true}) {
           if (tail && !erasable(w[cols - 1], w[cols - 1].bg)) continue;
           Painter trial{p.cols, p.pen, p.row, p.col, {}, p.repeat};
+          trial.out.reserve(static_cast<std::size_t>(cols) * 2);
           std::copy(s, s + cols, row_copy.begin());
           RowPainter(trial, row_copy.data(), w, fg_after.data(), r)
               .paint(RowPlan{i == 0 ? -1 : whole, head, tail});
@@ -625,66 +626,84 @@ void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Loo
   best.consider(std::move(p), std::move(scrolled));
 }
 
+// A cell as a number that is equal for cells that look the same.
+std::uint32_t look_key(const Look& l) {
+  return static_cast<std::uint32_t>(l.ch) | static_cast<std::uint32_t>(l.bg) << 8 |
+         static_cast<std::uint32_t>(l.blink) << 12 |
+         (l.ch == ' ' ? 0U : static_cast<std::uint32_t>(l.fg) << 16);
+}
+
 // Parts of the `rows` rows from terminal row `first` that have moved up or down between `shown`
-// and `want`: for each distance and direction the part whose scroll leaves the most cells right,
-// the few that leave more than a scroll costs, best first.
+// and `want`: the part whose scroll leaves the most characters right, and the one that leaves the
+// most cells right (blanks are cheap to make, but many of them still cost); each only when it
+// leaves more than a scroll costs, at most `limit` of them.
 std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector<Look>& shown, int cols,
-                                int first, int rows, bool count_blanks) {
-  const auto row_of = [&](const std::vector<Look>& v, int i) {
-    return v.data() + cell_index(cols, first + i, 1);
-  };
-  // same[i * rows + j]: the cells of wanted row i that shown row j has already; the blanks only
-  // with `count_blanks` (they are cheap to make in any case, but many of them still cost).
-  std::vector<int> same(static_cast<std::size_t>(rows) * rows);
-  for (int i = 0; i < rows; ++i) {
-    const Look* w = row_of(want, i);
-    for (int j = 0; j < rows; ++j) {
-      const Look* h = row_of(shown, j);
-      int n = 0;
-      for (int c = 0; c < cols; ++c) n += w[c] == h[c] && (count_blanks || !is_blank(w[c]));
-      same[static_cast<std::size_t>(i) * rows + j] = n;
+                                int first, int rows, std::size_t limit) {
+  const auto n_rows = static_cast<std::size_t>(rows);
+  const auto n_cols = static_cast<std::size_t>(cols);
+  std::vector<std::uint32_t> w_keys(n_rows * n_cols), s_keys(n_rows * n_cols);
+  std::vector<std::uint8_t> is_char(n_rows * n_cols);
+  std::vector<int> blanks(n_rows);  // the cells of a wanted row that a row brought in blank has
+  for (std::size_t i = 0; i < n_rows; ++i) {
+    const Look* w = want.data() + cell_index(cols, first + static_cast<int>(i), 1);
+    const Look* h = shown.data() + cell_index(cols, first + static_cast<int>(i), 1);
+    const Look b = erased(std::max(common_blank_bg(w, n_cols), 0));
+    for (std::size_t c = 0; c < n_cols; ++c) {
+      w_keys[i * n_cols + c] = look_key(w[c]);
+      s_keys[i * n_cols + c] = look_key(h[c]);
+      is_char[i * n_cols + c] = !is_blank(w[c]);
+      blanks[i] += w[c] == b;
     }
   }
-  const auto kept = [&](int i, int j) {
-    return same[static_cast<std::size_t>(i) * rows + j] - same[static_cast<std::size_t>(i) * rows + i];
-  };
-  struct Found {
-    Scroll scroll;
-    int gain;
-  };
-  std::vector<Found> found;
-  std::vector<int> moved(static_cast<std::size_t>(rows) + 1), fresh(static_cast<std::size_t>(rows) + 1);
-  for (int i = 0; i < rows; ++i) {
-    int blank = 0;
-    if (count_blanks) {
-      const Look* w = row_of(want, i);
-      const Look b = erased(std::max(common_blank_bg(w, static_cast<std::size_t>(cols)), 0));
-      for (int c = 0; c < cols; ++c) blank += w[c] == b;
-    }
-    fresh[i + 1] = fresh[i] + blank - same[static_cast<std::size_t>(i) * rows + i];
-  }
-  for (int k = 1; k < rows; ++k) {
-    for (const int dir : {1, -1}) {
-      // Prefix sums of what each row gains by taking the row k away from it.
-      for (int i = 0; i < rows; ++i) {
-        const int j = i + dir * k;
-        moved[i + 1] = moved[i] + (j >= 0 && j < rows ? kept(i, j) : 0);
+  // same[m][i * rows + j]: the characters (m 0) or cells (m 1) of wanted row i that shown row j
+  // has already.
+  std::array<std::vector<int>, 2> same{std::vector<int>(n_rows * n_rows), std::vector<int>(n_rows * n_rows)};
+  for (std::size_t i = 0; i < n_rows; ++i) {
+    for (std::size_t j = 0; j < n_rows; ++j) {
+      int chars = 0, cells = 0;
+      for (std::size_t c = 0; c < n_cols; ++c) {
+        const int eq = w_keys[i * n_cols + c] == s_keys[j * n_cols + c];
+        cells += eq;
+        chars += eq & is_char[i * n_cols + c];
       }
-      Found best{{0, 0, 0}, 0};
-      for (int t = 0; t < rows; ++t) {
-        for (int b = t + k; b < rows; ++b) {
-          // Up: rows t to b-k take the rows below, b-k+1 to b come blank; down the other way.
-          const int gain = dir > 0 ? moved[b - k + 1] - moved[t] + fresh[b + 1] - fresh[b - k + 1]
-                                   : moved[b + 1] - moved[t + k] + fresh[t + k] - fresh[t];
-          if (gain > best.gain) best = {{first + t, first + b, dir * k}, gain};
+      same[0][i * n_rows + j] = chars;
+      same[1][i * n_rows + j] = cells;
+    }
+  }
+  std::vector<Scroll> out;
+  std::vector<int> moved(n_rows + 1), fresh(n_rows + 1);
+  for (std::size_t m = 0; m < 2 && out.size() < limit; ++m) {
+    const std::vector<int>& sm = same[m];
+    for (std::size_t i = 0; i < n_rows; ++i)
+      fresh[i + 1] = fresh[i] + (m == 1 ? blanks[i] : 0) - sm[i * n_rows + i];
+    Scroll found{0, 0, 0};
+    int found_gain = 12;
+    for (int k = 1; k < rows; ++k) {
+      for (const int dir : {1, -1}) {
+        // Prefix sums of what each row gains by taking the row k away from it.
+        for (int i = 0; i < rows; ++i) {
+          const int j = i + dir * k;
+          const std::size_t ii = static_cast<std::size_t>(i) * n_rows;
+          moved[i + 1] =
+              moved[i] + (j >= 0 && j < rows ? sm[ii + static_cast<std::size_t>(j)] - sm[ii + i] : 0);
+        }
+        for (int t = 0; t < rows; ++t) {
+          for (int b = t + k; b < rows; ++b) {
+            // Up: rows t to b-k take the rows below, b-k+1 to b come blank; down the other way.
+            const int gain = dir > 0 ? moved[b - k + 1] - moved[t] + fresh[b + 1] - fresh[b - k + 1]
+                                     : moved[b + 1] - moved[t + k] + fresh[t + k] - fresh[t];
+            if (gain > found_gain) {
+              found = {first + t, first + b, dir * k};
+              found_gain = gain;
+            }
+          }
         }
       }
-      if (best.gain > 12) found.push_back(best);
     }
+    const bool known =
+        !out.empty() && out[0].first == found.first && out[0].last == found.last && out[0].k == found.k;
+    if (found.k != 0 && !known) out.push_back(found);
   }
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.gain > b.gain; });
-  std::vector<Scroll> out;
-  for (std::size_t i = 0; i < found.size() && i < 3; ++i) out.push_back(found[i].scroll);
   return out;
 }
 
@@ -774,16 +793,15 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, want);
   // Parts of the screen moved up or down: scrolled in the terminal, one part or two.
   if (!full) {
-    for (const bool count_blanks : {true, false}) {
-      for (const Scroll& s : moved_parts(want, shown_, cols_, top_ + 1, screen_rows, count_blanks)) {
-        consider_scroll(best, start, shown_, want, cols_, s);
-        Painter p = start;
-        std::vector<Look> scrolled = shown_;
-        scroll(p, scrolled, want, cols_, s);
-        const std::vector<Scroll> more =
-            moved_parts(want, scrolled, cols_, top_ + 1, screen_rows, count_blanks);
-        if (!more.empty()) consider_scroll(best, p, scrolled, want, cols_, more.front());
-      }
+    const std::vector<Scroll> parts = moved_parts(want, shown_, cols_, top_ + 1, screen_rows, 2);
+    for (const Scroll& s : parts) consider_scroll(best, start, shown_, want, cols_, s);
+    if (!parts.empty()) {
+      // A second part that moved, once the first is in its place.
+      Painter p = start;
+      std::vector<Look> scrolled = shown_;
+      scroll(p, scrolled, want, cols_, parts.front());
+      const std::vector<Scroll> more = moved_parts(want, scrolled, cols_, top_ + 1, screen_rows, 1);
+      if (!more.empty()) consider_scroll(best, p, scrolled, want, cols_, more.front());
     }
   }
 

@@ -61,7 +61,7 @@ void compare_start_up(const std::string& fairwick_program, const std::string& cu
       << curses_frames_file({&frames.at(0).screen, &frames.at(1).screen}, true);
 
   std::vector<double> cpu[2], peak[2];
-  for (int run = 0; run < 15; ++run) {
+  for (int run = 0; run < 25; ++run) {
     const Use ours = start({fairwick_program, "--printer", work_dir + "/printed"}, work_dir);
     const Use curses = start({curses_program, "--start", work_dir + "/start-frames", league_path}, work_dir);
     cpu[0].push_back(ours.cpu_ms);
@@ -69,9 +69,12 @@ void compare_start_up(const std::string& fairwick_program, const std::string& cu
     peak[0].push_back(ours.peak_mb);
     peak[1].push_back(curses.peak_mb);
   }
-  std::printf("Start-up to the main menu, medians of 15 alternating runs\n");
-  std::printf("  CPU   %.2f ms against %.2f ms: ratio %.2f, goal 1.00\n", median(cpu[0]), median(cpu[1]),
-              median(cpu[0]) / median(cpu[1]));
+  // The least of the runs is the one least disturbed by the rest of the machine.
+  const auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  std::printf("Start-up to the main menu, 25 alternating runs: medians (and the least of each)\n");
+  std::printf("  CPU   %.2f ms against %.2f ms: ratio %.2f (least %.2f against %.2f: %.2f), goal 1.00\n",
+              median(cpu[0]), median(cpu[1]), median(cpu[0]) / median(cpu[1]), least(cpu[0]), least(cpu[1]),
+              least(cpu[0]) / least(cpu[1]));
   std::printf("  peak  %.2f MB against %.2f MB: ratio %.2f, goal 1.00\n", median(peak[0]), median(peak[1]),
               median(peak[0]) / median(peak[1]));
 }
