@@ -77,7 +77,12 @@ std::string terminfo_entry(const std::string& term) {
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
   for (const std::string& dir : dirs) {
     for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-      std::string bytes = read_small_file(dir + "/" + sub + "/" + term);
+      std::string path = dir;
+      path += '/';
+      path += sub;
+      path += '/';
+      path += term;
+      std::string bytes = read_small_file(path);
       if (!bytes.empty()) return bytes;
     }
   }

@@ -12,7 +12,6 @@
  *   --start FILE LEAGUE      starts as FAIRWICK does: reads the league file, shows the first
  *                            screen until a key or 3 seconds, then the second until a key.
  */
-#define _XOPEN_SOURCE_EXTENDED 1
 #define NCURSES_WIDECHAR 1
 
 #include <curses.h>
@@ -69,7 +68,7 @@ static void start_curses(int idlok_on, int default_colours) {
 static void draw(const unsigned char* frame) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
-      const unsigned char* cell = frame + (r * cols + c) * cell_bytes;
+      const unsigned char* cell = frame + ((size_t)r * cols + (size_t)c) * cell_bytes;
       const unsigned code = (unsigned)(cell[0] | cell[1] << 8 | cell[2] << 16);
       const short pair = pair_of(cell[4], cell[5]);
       const attr_t attr = cell[6] ? A_BLINK : A_NORMAL;
@@ -83,7 +82,7 @@ static void draw(const unsigned char* frame) {
       mvadd_wch(r, c, &cc);
     }
   }
-  const unsigned char* cursor = frame + rows * cols * cell_bytes;
+  const unsigned char* cursor = frame + (size_t)rows * cols * cell_bytes;
   move(cursor[0] - 1, cursor[1] - 1);
   refresh();
 }

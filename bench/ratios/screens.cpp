@@ -35,6 +35,8 @@ const char* step_name(Step s) {
                                                     {Step::exit_routine, "exit routine"},
                                                     {Step::player_listing, "player listing"},
                                                     {Step::search_player, "search"},
+                                                    {Step::search_for_score, "search"},
+                                                    {Step::add_next_score, "add score"},
                                                     {Step::add_score, "add score"},
                                                     {Step::team_listing, "team listing"},
                                                     {Step::auxiliary_inputs, "auxiliary inputs"},
@@ -253,6 +255,7 @@ std::string curses_frames_file(const std::vector<const console::Screen*>& screen
 bool compare_screens(const std::string& curses_program, const std::string& work_dir) {
   const std::vector<Frame> frames = session_frames(league_of_100());
   std::vector<const console::Screen*> screens;
+  screens.reserve(frames.size());
   for (const Frame& f : frames) screens.push_back(&f.screen);
   // Sixteen ways for curses: blanks in the ink of the text beside them or in their own (the
   // screen model's), with and without idlok, white on black as colours of their own or as the

@@ -160,11 +160,11 @@ std::string render_mismatch(const FramePair& pair) {
     Emulator term(pair.rows, pair.cols);
     console::Renderer renderer;
     renderer.allow_repeat(repeat);
-    const std::string way = repeat ? " (with REP)" : "";
+    const char* const way = repeat ? " (with REP): " : ": ";
     term.play(renderer.render(pair.first, pair.rows, pair.cols));
-    if (std::string m = term.mismatch(pair.first); !m.empty()) return "first frame" + way + ": " + m;
+    if (std::string m = term.mismatch(pair.first); !m.empty()) return std::string("first frame") += way + m;
     term.play(renderer.render(pair.second, pair.rows, pair.cols));
-    if (std::string m = term.mismatch(pair.second); !m.empty()) return "second frame" + way + ": " + m;
+    if (std::string m = term.mismatch(pair.second); !m.empty()) return std::string("second frame") += way + m;
   }
   return "";
 }
