@@ -453,6 +453,54 @@ int common_blank_bg(const Look* cells, std::size_t count) {
   return *best == 0 ? -1 : static_cast<int>(best - n.begin());
 }
 
+// A row whose text moved sideways: the shift (the characters of `want` at column j stand in
+// `shown` at j + shift) that leaves the most characters right, and the first changed column,
+// where a character delete (a positive shift) or insert (a negative one) makes it; shift 0 when
+// none pays for itself.
+struct RowShift {
+  int shift = 0;
+  int at = 0;
+};
+
+RowShift row_shift(const Look* shown, const Look* want, int cols) {
+  int at = 1;
+  while (at <= cols && shown[at - 1] == want[at - 1]) ++at;
+  RowShift best;
+  int best_gain = 8;  // about the bytes of the move and the sequence
+  for (int d = -8; d <= 8; ++d) {
+    if (d == 0) continue;
+    int gain = 0;
+    for (int c = std::max(at, at - d); c <= cols && c + d <= cols; ++c) {
+      const Look& w = want[c - 1];
+      if (is_blank(w)) continue;
+      gain += (w == shown[c + d - 1]) - (w == shown[c - 1]);
+    }
+    if (gain > best_gain) {
+      best_gain = gain;
+      best = {d, at};
+    }
+  }
+  return best;
+}
+
+// Deletes (a positive shift) or inserts characters at column `s.at` of row r; the cells that
+// come in are blank in background `bg`.
+void shift_row(Painter& p, Look* shown, int r, const RowShift& s, int bg, int fg_hint) {
+  const int cols = p.cols;
+  const int n = std::abs(s.shift);
+  p.move_to(r, s.at);
+  std::string seq;
+  append_csi(seq, n, s.shift > 0 ? 'P' : '@');
+  p.erase(seq, bg, fg_hint);
+  if (s.shift > 0) {
+    std::copy(shown + s.at - 1 + n, shown + cols, shown + s.at - 1);
+    std::fill(shown + cols - n, shown + cols, erased(bg));
+  } else {
+    std::copy_backward(shown + s.at - 1, shown + cols - n, shown + cols);
+    std::fill(shown + s.at - 1, shown + s.at - 1 + n, erased(bg));
+  }
+}
+
 // All rows that differ, each by the cheapest of its plans; a row's choice counts the move on to
 // where the next row starts changing, or to the end position.
 void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int rows, int end_row,
@@ -484,8 +532,11 @@ void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
     }
     std::optional<Painter> best;
     std::size_t best_size = 0;
-    const int plans = whole >= 0 ? 2 : 1;
-    for (int i = 0; i < plans; ++i) {
+    // Plans 0 and 1: without and with the row erased whole; 2: its text shifted sideways first.
+    const RowShift shift = row_shift(s, w, cols);
+    const int shift_bg = std::max(whole, 0);
+    for (int i = 0; i < 3; ++i) {
+      if ((i == 1 && whole < 0) || (i == 2 && shift.shift == 0)) continue;
       for (const bool head : {false, true}) {
         if (head && !erasable(w[0], w[0].bg)) continue;
         for (const bool tail : {false, true}) {
@@ -493,8 +544,9 @@ void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
           Painter trial{p.cols, p.pen, p.row, p.col, {}, p.repeat};
           trial.out.reserve(static_cast<std::size_t>(cols) * 2);
           std::copy(s, s + cols, row_copy.begin());
+          if (i == 2) shift_row(trial, row_copy.data(), r, shift, shift_bg, fg_after[shift.at - 1]);
           RowPainter(trial, row_copy.data(), w, fg_after.data(), r)
-              .paint(RowPlan{i == 0 ? -1 : whole, head, tail});
+              .paint(RowPlan{i == 1 ? whole : -1, head, tail});
           const std::size_t size =
               trial.out.size() + move_size(trial.row, trial.col, next[r].first, next[r].second);
           if (!best || size < best_size) {

@@ -203,6 +203,12 @@ class FakeTerminal {
       case 'X':
         erase(row_, col_, col_ + n - 1);
         break;
+      case 'P':  // the rest of the row moves left; blanks come in at its end
+        for (int c = col_; c <= cols_; ++c) at(row_, c) = c + n <= cols_ ? at(row_, c + n) : blank();
+        break;
+      case '@':  // the rest of the row moves right; blanks come in at the cursor
+        for (int c = cols_; c >= col_; --c) at(row_, c) = c - n >= col_ ? at(row_, c - n) : blank();
+        break;
       case 'b':
         ASSERT_FALSE(last_.text.empty()) << "REP with no character before it";
         for (int k = 0; k < n; ++k) {

@@ -59,5 +59,30 @@ TEST(RendererOnATerminal, BlocksOfRowsMovedUpOrDownShowCellForCell) {
   }
 }
 
+// Rows whose text moved sideways by a few columns, as when a line of stars is drawn one column
+// further left: a character delete or insert may bring it in place.
+TEST(RendererOnATerminal, RowsMovedSidewaysShowCellForCell) {
+  std::mt19937 rng(8025);
+  for (int round = 0; round < 1500; ++round) {
+    std::vector<Line> first(25);
+    for (Line& l : first) {
+      l = Line{std::string(rng() % 40, static_cast<char>('A' + rng() % 3)) + " TEXT " + std::to_string(rng()),
+               static_cast<int>(rng() % 16), static_cast<int>(rng() % 3 == 0 ? rng() % 8 : 0),
+               static_cast<int>(rng() % 30) + 10};
+    }
+    std::vector<Line> second = first;
+    for (Line& l : second) {
+      if (rng() % 2 == 0) l.col += static_cast<int>(rng() % 17) - 8;
+      if (rng() % 5 == 0) l.bg = static_cast<int>(rng() % 8);
+    }
+    FramePair pair;
+    if (round % 4 == 0) pair.cols = 84;
+    draw(pair.first, first);
+    draw(pair.second, second);
+    const std::string mismatch = render_mismatch(pair);
+    ASSERT_EQ(mismatch, "") << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace fairwick::e2e
