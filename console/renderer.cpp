@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "console/cp437.hpp"
@@ -467,6 +468,10 @@ RowShift row_shift(const Look* shown, const Look* want, int cols) {
   while (at <= cols && shown[at - 1] == want[at - 1]) ++at;
   RowShift best;
   int best_gain = 8;  // about the bytes of the move and the sequence
+  // A shift can put right at most the characters that are wrong.
+  int wrong = 0;
+  for (int c = at; c <= cols; ++c) wrong += !is_blank(want[c - 1]) && !(want[c - 1] == shown[c - 1]);
+  if (wrong <= best_gain) return best;
   for (int d = -8; d <= 8; ++d) {
     if (d == 0) continue;
     int gain = 0;
@@ -502,10 +507,24 @@ void shift_row(Painter& p, Look* shown, int r, const RowShift& s, int bg, int fg
 }
 
 // All rows that differ, each by the cheapest of its plans; a row's choice counts the move on to
-// where the next row starts changing, or to the end position.
-void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int rows, int end_row,
-                int end_col) {
+// where the next row starts changing, or to the end position. False, with the drawing left
+// unfinished, when it would cost `budget` bytes or more.
+bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int rows, int end_row,
+                int end_col, std::size_t budget) {
   const int cols = p.cols;
+  // The least each row from r on can cost: a byte for every changed cell that no erase makes
+  // (with REP, a copy of the cell before may cost nothing).
+  std::vector<std::size_t> least(static_cast<std::size_t>(rows) + 2);
+  for (int r = rows; r >= 1; --r) {
+    const std::size_t base = static_cast<std::size_t>(r - 1) * cols;
+    std::size_t n = 0;
+    for (int c = 0; c < cols; ++c) {
+      const Look& w = want[base + c];
+      const bool copy = p.repeat && c > 0 && same_look(w, want[base + c - 1]);
+      n += !(shown[base + c] == w) && !erasable(w, w.bg) && !copy;
+    }
+    least[r] = least[r + 1] + n;
+  }
   // Where the drawing goes after each row: the first changed cell of the next changed row.
   std::vector<std::pair<int, int>> next(static_cast<std::size_t>(rows) + 1, {end_row, end_col});
   for (int r = rows - 1; r >= 1; --r) {
@@ -518,51 +537,68 @@ void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
       }
     }
   }
-  std::vector<Look> row_copy(static_cast<std::size_t>(cols));
-  std::vector<Look> best_row(static_cast<std::size_t>(cols));
+  // Room for every plan of a row, kept from row to row: the bytes and the row after each.
+  constexpr std::size_t max_plans = 12;
+  std::vector<Painter> trials(max_plans, Painter{cols, {}, 0, 0, {}, p.repeat});
+  std::vector<Look> rows_after(max_plans * static_cast<std::size_t>(cols));
   std::vector<int> fg_after(static_cast<std::size_t>(cols));
   for (int r = 1; r <= rows; ++r) {
+    // A way of drawing that cannot come in under `budget` any more is given up.
+    if (p.out.size() + least[r] >= budget) return false;
     Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
     const Look* w = want.data() + static_cast<std::size_t>(r - 1) * cols;
     if (std::equal(s, s + cols, w)) continue;
-    const int whole = common_blank_bg(w, static_cast<std::size_t>(cols));
+    int whole = common_blank_bg(w, static_cast<std::size_t>(cols));
+    // A row that is blank in that colour already gains nothing from being erased whole.
+    if (whole >= 0 && std::all_of(s, s + cols, [whole](const Look& l) { return erasable(l, whole); }))
+      whole = -1;
     for (int c = cols, fg = 7; c >= 1; --c) {
       if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
       fg_after[c - 1] = fg;
     }
-    std::optional<Painter> best;
-    std::size_t best_size = 0;
+    std::size_t tried = 0, best = 0, best_size = 0;
     // Plans 0 and 1: without and with the row erased whole; 2: its text shifted sideways first.
     const RowShift shift = row_shift(s, w, cols);
     const int shift_bg = std::max(whole, 0);
+    // Erasing the leading or trailing blanks does nothing where none of them changed.
+    bool head_changes = false, tail_changes = false;
+    for (int c = 0; c < cols && erasable(w[c], w[0].bg) && !head_changes; ++c) head_changes = !(s[c] == w[c]);
+    for (int c = cols - 1; c >= 0 && erasable(w[c], w[cols - 1].bg) && !tail_changes; --c)
+      tail_changes = !(s[c] == w[c]);
     for (int i = 0; i < 3; ++i) {
       if ((i == 1 && whole < 0) || (i == 2 && shift.shift == 0)) continue;
       for (const bool head : {false, true}) {
-        if (head && !erasable(w[0], w[0].bg)) continue;
+        if (head && (!erasable(w[0], w[0].bg) || (i == 0 && !head_changes))) continue;
         for (const bool tail : {false, true}) {
-          if (tail && !erasable(w[cols - 1], w[cols - 1].bg)) continue;
-          Painter trial{p.cols, p.pen, p.row, p.col, {}, p.repeat};
-          trial.out.reserve(static_cast<std::size_t>(cols) * 2);
-          std::copy(s, s + cols, row_copy.begin());
-          if (i == 2) shift_row(trial, row_copy.data(), r, shift, shift_bg, fg_after[shift.at - 1]);
-          RowPainter(trial, row_copy.data(), w, fg_after.data(), r)
-              .paint(RowPlan{i == 1 ? whole : -1, head, tail});
+          if (tail && (!erasable(w[cols - 1], w[cols - 1].bg) || (i == 0 && !tail_changes))) continue;
+          Painter& trial = trials[tried];
+          trial.pen = p.pen;
+          trial.row = p.row;
+          trial.col = p.col;
+          trial.out.clear();
+          Look* row = rows_after.data() + tried * static_cast<std::size_t>(cols);
+          std::copy(s, s + cols, row);
+          if (i == 2) shift_row(trial, row, r, shift, shift_bg, fg_after[shift.at - 1]);
+          RowPainter(trial, row, w, fg_after.data(), r).paint(RowPlan{i == 1 ? whole : -1, head, tail});
           const std::size_t size =
               trial.out.size() + move_size(trial.row, trial.col, next[r].first, next[r].second);
-          if (!best || size < best_size) {
-            best = std::move(trial);
+          if (tried == 0 || size < best_size) {
+            best = tried;
             best_size = size;
-            best_row = row_copy;
           }
+          ++tried;
         }
       }
     }
-    p.out += best->out;
-    p.pen = best->pen;
-    p.row = best->row;
-    p.col = best->col;
-    std::copy(best_row.begin(), best_row.end(), s);
+    const Painter& chosen = trials[best];
+    p.out += chosen.out;
+    p.pen = chosen.pen;
+    p.row = chosen.row;
+    p.col = chosen.col;
+    const Look* row = rows_after.data() + best * static_cast<std::size_t>(cols);
+    std::copy(row, row + cols, s);
   }
+  return true;
 }
 
 std::size_t cell_index(int cols, int r, int c) { return static_cast<std::size_t>(r - 1) * cols + (c - 1); }
@@ -587,7 +623,8 @@ class Cheapest {
   // the cursor in place; kept when it is the cheapest so far.
   void consider(Painter p, std::vector<Look> shown) {
     if (best_ && cannot_win(p, shown)) return;
-    paint_rows(p, shown, want_, rows_, cursor_row_, cursor_col_);
+    if (!paint_rows(p, shown, want_, rows_, cursor_row_, cursor_col_, best_ ? best_->out.size() : SIZE_MAX))
+      return;
     reach_by_writing(p, want_.data() + cell_index(p.cols, cursor_row_, 1), cursor_row_, cursor_col_);
     if (!best_ || p.out.size() < best_->out.size()) {
       best_ = std::move(p);
@@ -678,12 +715,58 @@ void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Loo
   best.consider(std::move(p), std::move(scrolled));
 }
 
-// A cell as a number that is equal for cells that look the same.
-std::uint32_t look_key(const Look& l) {
-  return static_cast<std::uint32_t>(l.ch) | static_cast<std::uint32_t>(l.bg) << 8 |
-         static_cast<std::uint32_t>(l.blink) << 12 |
-         (l.ch == ' ' ? 0U : static_cast<std::uint32_t>(l.fg) << 16);
+// A cell as 16 bits that are equal for cells that look the same. Backgrounds 8 to 15 (only a
+// border has them) share their keys with 0 to 7: that can only make the estimate of what a
+// scroll keeps a little off, never what is drawn.
+std::uint64_t look_key(const Look& l) {
+  return static_cast<std::uint64_t>(l.ch) | static_cast<std::uint64_t>(l.bg & 7) << 8 |
+         static_cast<std::uint64_t>(l.blink) << 11 |
+         (l.ch == ' ' ? 0U : static_cast<std::uint64_t>(l.fg & 15) << 12);
 }
+
+// Rows as keys four cells to a word, so that a pair of rows is compared a word at a time.
+class PackedRows {
+ public:
+  PackedRows(const std::vector<Look>& v, int cols, int first, int rows)
+      : words_((static_cast<std::size_t>(cols) + 3) / 4),
+        keys_(static_cast<std::size_t>(rows) * words_),
+        chars_(keys_.size()) {
+    for (int i = 0; i < rows; ++i) {
+      const Look* row = v.data() + cell_index(cols, first + i, 1);
+      for (int c = 0; c < cols; ++c) {
+        const std::size_t w = static_cast<std::size_t>(i) * words_ + static_cast<std::size_t>(c) / 4;
+        const int lane = 16 * (c % 4);
+        keys_[w] |= look_key(row[c]) << lane;
+        if (!is_blank(row[c])) chars_[w] |= std::uint64_t{0x8000} << lane;
+      }
+      // Lanes past the last column stay 0 in both rows: equal blanks of no weight (see below).
+    }
+  }
+  // How many lanes of `top_bits` have their top bit set: the multiplication adds them up in the
+  // top lane.
+  static int lanes(std::uint64_t top_bits) {
+    return static_cast<int>(((top_bits >> 15) * 0x0001000100010001ULL) >> 48);
+  }
+  // The cells (all lanes) and the characters of row i of `a` that row j of `b` has.
+  static void count(const PackedRows& a, int i, const PackedRows& b, int j, int& cells, int& chars) {
+    cells = chars = 0;
+    const std::uint64_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.words_;
+    const std::uint64_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.words_;
+    const std::uint64_t* m = a.chars_.data() + static_cast<std::size_t>(i) * a.words_;
+    constexpr std::uint64_t low = 0x7FFF7FFF7FFF7FFFULL, high = 0x8000800080008000ULL;
+    for (std::size_t k = 0; k < a.words_; ++k) {
+      const std::uint64_t d = x[k] ^ y[k];
+      const std::uint64_t equal = ~(((d & low) + low) | d) & high;  // the top bit of each equal lane
+      cells += lanes(equal);
+      chars += lanes(equal & m[k]);
+    }
+  }
+
+ private:
+  std::size_t words_;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint64_t> chars_;
+};
 
 // Parts of the `rows` rows from terminal row `first` that have moved up or down between `shown`
 // and `want`: the part whose scroll leaves the most characters right, and the one that leaves the
@@ -692,34 +775,23 @@ std::uint32_t look_key(const Look& l) {
 std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector<Look>& shown, int cols,
                                 int first, int rows, std::size_t limit) {
   const auto n_rows = static_cast<std::size_t>(rows);
-  const auto n_cols = static_cast<std::size_t>(cols);
-  std::vector<std::uint32_t> w_keys(n_rows * n_cols), s_keys(n_rows * n_cols);
-  std::vector<std::uint8_t> is_char(n_rows * n_cols);
-  std::vector<int> blanks(n_rows);  // the cells of a wanted row that a row brought in blank has
+  const PackedRows w_rows(want, cols, first, rows), s_rows(shown, cols, first, rows);
+  const int padding = (4 - cols % 4) % 4;  // lanes past the last column, equal in every pair
+  std::vector<int> blanks(n_rows);         // the cells of a wanted row that a row brought in blank has
   for (std::size_t i = 0; i < n_rows; ++i) {
     const Look* w = want.data() + cell_index(cols, first + static_cast<int>(i), 1);
-    const Look* h = shown.data() + cell_index(cols, first + static_cast<int>(i), 1);
-    const Look b = erased(std::max(common_blank_bg(w, n_cols), 0));
-    for (std::size_t c = 0; c < n_cols; ++c) {
-      w_keys[i * n_cols + c] = look_key(w[c]);
-      s_keys[i * n_cols + c] = look_key(h[c]);
-      is_char[i * n_cols + c] = !is_blank(w[c]);
-      blanks[i] += w[c] == b;
-    }
+    const Look b = erased(std::max(common_blank_bg(w, static_cast<std::size_t>(cols)), 0));
+    for (int c = 0; c < cols; ++c) blanks[i] += w[c] == b;
   }
   // same[m][i * rows + j]: the characters (m 0) or cells (m 1) of wanted row i that shown row j
   // has already.
   std::array<std::vector<int>, 2> same{std::vector<int>(n_rows * n_rows), std::vector<int>(n_rows * n_rows)};
-  for (std::size_t i = 0; i < n_rows; ++i) {
-    for (std::size_t j = 0; j < n_rows; ++j) {
-      int chars = 0, cells = 0;
-      for (std::size_t c = 0; c < n_cols; ++c) {
-        const int eq = w_keys[i * n_cols + c] == s_keys[j * n_cols + c];
-        cells += eq;
-        chars += eq & is_char[i * n_cols + c];
-      }
-      same[0][i * n_rows + j] = chars;
-      same[1][i * n_rows + j] = cells;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < rows; ++j) {
+      int cells = 0, chars = 0;
+      PackedRows::count(w_rows, i, s_rows, j, cells, chars);
+      same[0][static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j)] = chars;
+      same[1][static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j)] = cells - padding;
     }
   }
   std::vector<Scroll> out;
@@ -739,15 +811,22 @@ std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector
           moved[i + 1] =
               moved[i] + (j >= 0 && j < rows ? sm[ii + static_cast<std::size_t>(j)] - sm[ii + i] : 0);
         }
-        for (int t = 0; t < rows; ++t) {
-          for (int b = t + k; b < rows; ++b) {
-            // Up: rows t to b-k take the rows below, b-k+1 to b come blank; down the other way.
-            const int gain = dir > 0 ? moved[b - k + 1] - moved[t] + fresh[b + 1] - fresh[b - k + 1]
-                                     : moved[b + 1] - moved[t + k] + fresh[t + k] - fresh[t];
-            if (gain > found_gain) {
-              found = {first + t, first + b, dir * k};
-              found_gain = gain;
-            }
+        // Up: rows t to b-k take the rows below, b-k+1 to b come blank; down the other way. For
+        // each last row b, the best first row t (at most b-k) is the one with the least cost
+        // before it, kept as the minimum so far.
+        int least = 0, least_t = 0;
+        for (int b = k; b < rows; ++b) {
+          const int t = b - k;
+          const int cost = dir > 0 ? moved[t] : moved[t + k] - fresh[t + k] + fresh[t];
+          if (t == 0 || cost < least) {
+            least = cost;
+            least_t = t;
+          }
+          const int gain =
+              dir > 0 ? moved[b - k + 1] + fresh[b + 1] - fresh[b - k + 1] - least : moved[b + 1] - least;
+          if (gain > found_gain) {
+            found = {first + least_t, first + b, dir * k};
+            found_gain = gain;
           }
         }
       }
