@@ -114,6 +114,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (new_league) return write_new_league();
+  // The print service's library is loaded only for the print service; asked for on the command
+  // line and missing, it is said at once rather than at the first printout.
+  if (print_service) {
+    try {
+      fairwick::console::PrintServicePort::load_library();
+    } catch (const fairwick::Failure& e) {
+      std::fprintf(stderr, "fairwick: %s\n", e.what());
+      return 1;
+    }
+  }
   // A printer pipe without a reader must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
 
