@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/notices.hpp"
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 #include "console/keys.hpp"
 #include "league/league_file.hpp"
 

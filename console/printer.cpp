@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/write_all.hpp"
+#include "common/write_all.hpp"
 
 namespace fairwick::console {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 #include "console/layout.hpp"
 
 namespace fairwick::console {

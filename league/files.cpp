@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/write_all.hpp"
+#include "common/write_all.hpp"
 
 namespace fairwick::league {
 
@@ -100,7 +100,7 @@ int copy_file(const std::string& from, const std::string& to) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(errno);
     if (n == 0) break;
-    if (const int err = console::write_all(out, buf, static_cast<std::size_t>(n))) return fail(err);
+    if (const int err = write_all(out, buf, static_cast<std::size_t>(n))) return fail(err);
   }
   if (::fsync(out) != 0) return fail(errno);
   if (::close(out_closer.release()) != 0) return fail(errno);
@@ -308,7 +308,7 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   }
   if (::fchmod(fd, mode) != 0) fail("cannot set the permissions of a new " + name, errno);
 
-  int err = fails(SaveStep::write) ? errno : console::write_all(fd, bytes.data(), bytes.size());
+  int err = fails(SaveStep::write) ? errno : write_all(fd, bytes.data(), bytes.size());
   if (err != 0) fail("cannot write " + name, err);
   if (fails(SaveStep::sync) || ::fsync(fd) != 0) fail("cannot write " + name + " to the disk", errno);
   if (::close(closer.release()) != 0) fail("cannot write " + name, errno);
@@ -435,7 +435,7 @@ LeagueLock DiskStore::lock(const std::string& name) {
     }
     const std::string pid_text = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) {
-      [[maybe_unused]] const int ignored = console::write_all(fd, pid_text.data(), pid_text.size());
+      [[maybe_unused]] const int ignored = write_all(fd, pid_text.data(), pid_text.size());
     }
     remember(lock_slot, lock_path);
     LeagueLock taken(closer.release(), lock_path);

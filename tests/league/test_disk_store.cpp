@@ -14,7 +14,7 @@
 #include <fstream>
 #include <set>
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
 #include "support/fixtures.hpp"
