@@ -40,8 +40,6 @@ Step recover(App& app, Step running, const std::exception_ptr& failure) {
     c.pause(8);
     app.farewell = "The file LEAGDAT must be in the directory that fairwick is started in.";
     return Step::quit;
-  } catch (const console::ScriptEnded&) {
-    throw;
   } catch (const console::TerminalLost&) {
     throw;
   } catch (...) {

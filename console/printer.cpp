@@ -58,18 +58,6 @@ void DevicePort::send(std::string_view bytes) {
   }
 }
 
-void MemoryPort::send(std::string_view sent) {
-  if (not_ready_sends > 0) {
-    --not_ready_sends;
-    throw PrinterNotReady("printer not ready");
-  }
-  if (failing_sends > 0) {
-    --failing_sends;
-    throw Failure("printer fault");
-  }
-  bytes += sent;
-}
-
 Printer::Printer(PrinterPort& port, std::function<void()> not_ready)
     : port_(port), not_ready_(std::move(not_ready)) {}
 
@@ -119,12 +107,5 @@ void Printer::print_line() {
   device_.line_end();
   send_statement();
 }
-
-void Printer::form_feed() {
-  device_.statement += '\f';
-  send_statement();
-}
-
-void Printer::end_statement() { send_statement(); }
 
 }  // namespace fairwick::console

@@ -42,15 +42,6 @@ class DevicePort : public PrinterPort {
   int fd_ = -1;
 };
 
-// What received bytes in tests; fails the first `not_ready_sends` sends.
-class MemoryPort : public PrinterPort {
- public:
-  void send(std::string_view bytes) override;
-  std::string bytes;
-  int not_ready_sends = 0;
-  int failing_sends = 0;  // then a printer fault of another kind
-};
-
 class Printer {
  public:
   // `not_ready` is called after each refused statement: it tells the user and waits a moment
@@ -62,9 +53,6 @@ class Printer {
   void print_number(float value, End end = End::line);
   void print_double(double value, End end = End::line);
   void print_line();
-  void form_feed();
-  // Sends a statement whose last item kept the printer on its line.
-  void end_statement();
 
   int column() const { return device_.col; }
 

@@ -469,39 +469,4 @@ void DiskStore::remove_leftovers(const std::string& name) {
   ::closedir(d);
 }
 
-FileRead MemoryStore::read(const std::string& name) {
-  FileRead result;
-  const auto it = files.find(name);
-  if (it == files.end()) {
-    result.complete = false;
-    return result;
-  }
-  result.exists = true;
-  result.bytes = it->second;
-  if (fail_read) {
-    result.bytes.resize(result.bytes.size() / 2);
-    result.complete = false;
-    result.error = "read error";
-  }
-  return result;
-}
-
-void MemoryStore::replace(const std::string& name, std::string_view bytes) {
-  if (fail_replace) throw Failure("cannot write " + name + ": disk full");
-  files[name] = std::string(bytes);
-}
-
-void MemoryStore::replace_keeping_old(const std::string& name, std::string_view bytes) {
-  if (fail_replace) throw Failure("cannot write " + name + ": disk full");
-  const auto old = files.find(name);
-  if (old != files.end()) files[backup_name(name)] = old->second;
-  files[name] = std::string(bytes);
-}
-
-std::string MemoryStore::backup_name(const std::string& name) {
-  std::string candidate = name + ".BAK";
-  for (int n = 2; files.count(candidate) != 0; ++n) candidate = name + ".BAK." + std::to_string(n);
-  return candidate;
-}
-
 }  // namespace fairwick::league

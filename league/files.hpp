@@ -1,9 +1,8 @@
 // The file system as the league sees it: whole files read and replaced. DiskStore works in a
-// directory, with the lock that keeps one league open once; MemoryStore is for tests.
+// directory, with the lock that keeps one league open once.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,17 +112,5 @@ class DiskStore : public FileStore {
 // What a signal that ends the program calls: removes the files of a save in progress and the
 // lock file. Async-signal-safe.
 void remove_unfinished_save() noexcept;
-
-class MemoryStore : public FileStore {
- public:
-  FileRead read(const std::string& name) override;
-  void replace(const std::string& name, std::string_view bytes) override;
-  void replace_keeping_old(const std::string& name, std::string_view bytes) override;
-  std::string backup_name(const std::string& name) override;
-
-  std::map<std::string, std::string> files;
-  bool fail_replace = false;
-  bool fail_read = false;  // reads stop half-way with an error
-};
 
 }  // namespace fairwick::league

@@ -20,6 +20,7 @@
 #include "league/files.hpp"
 #include "league/league_file.hpp"
 #include "support/fixtures.hpp"
+#include "support/memory_port.hpp"
 #include "support/scripted_keys.hpp"
 
 namespace fairwick::app {
@@ -65,7 +66,7 @@ TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
       league::DiskStore store(dir.path.string());
       store.fail_at(step, EIO);
       fairwick::testing::ScriptedKeys keys;
-      console::MemoryPort port;
+      fairwick::testing::MemoryPort port;
       Wiring wired(keys, nullptr, port, store);
       league::parse_league(new_file, wired.league);
       wired.app.backup_before_save = true;
@@ -75,7 +76,7 @@ TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
         EXPECT_TRUE(!existed && (step == SaveStep::backup || step == SaveStep::keep_old));
         EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), new_file);
         continue;
-      } catch (const console::ScriptEnded&) {
+      } catch (const fairwick::testing::ScriptEnded&) {
         // The notice waits for a key.
       }
       const std::string shown = screen_text(wired.console);
@@ -95,9 +96,9 @@ TEST(SaveFaults, ALongReasonIsShownWholeOnMoreLines) {
   league::DiskStore store(dir.path.string());
   store.fail_at(SaveStep::keep_old, EROFS);
   fairwick::testing::ScriptedKeys keys;
-  console::MemoryPort port;
+  fairwick::testing::MemoryPort port;
   Wiring wired(keys, nullptr, port, store);
-  EXPECT_THROW(save_current_data(wired.app), console::ScriptEnded);
+  EXPECT_THROW(save_current_data(wired.app), fairwick::testing::ScriptEnded);
   auto row = [&](int r) { return fairwick::testing::trimmed(wired.console.screen().row_text(r)); };
   EXPECT_EQ(row(12), "                   THE FILE LEAGDAT HAS BEEN LEFT AS IT WAS.");
   EXPECT_EQ(row(13), "                   CANNOT KEEP THE OLD LEAGDAT WHILE SAVING: READ-ONLY FILE");
