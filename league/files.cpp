@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/write_all.hpp"
-
 namespace fairwick::league {
 
 namespace {
@@ -79,18 +77,18 @@ const char* kind_of(mode_t mode) {
 
 // Copies the regular file `from` to the new file `to` (never one that exists), durable before
 // it returns. Returns 0 or the error; a failed copy leaves no `to`.
-int copy_file(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+int copy_file(SystemCalls& sys, const std::string& from, const std::string& to) {
+  const int in = sys.open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (in < 0) return errno;
   FdCloser in_closer(in);
   struct stat info {};
   if (::fstat(in, &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return EINVAL;
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int out = sys.open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) return errno;
   FdCloser out_closer(out);
   const auto fail = [&](int err) {
-    ::unlink(to.c_str());
+    sys.unlink(to.c_str());
     return err;
   };
   if (::fchmod(out, info.st_mode & 07777) != 0) return fail(errno);
@@ -100,21 +98,18 @@ int copy_file(const std::string& from, const std::string& to) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(errno);
     if (n == 0) break;
-    if (const int err = write_all(out, buf, static_cast<std::size_t>(n))) return fail(err);
+    if (const int err = sys.write_all(out, buf, static_cast<std::size_t>(n))) return fail(err);
   }
-  if (::fsync(out) != 0) return fail(errno);
+  if (sys.fsync(out) != 0) return fail(errno);
   if (::close(out_closer.release()) != 0) return fail(errno);
   return 0;
 }
 
-// A second name for the old file: a hard link, or a copy where links are refused (`linked` is
-// the link's result).
-int keep_as(const std::string& target, const std::string& name, int linked) {
-  return link_refused(linked) ? copy_file(target, name) : linked;
-}
-
-int link_error(const std::string& target, const std::string& name) {
-  return ::link(target.c_str(), name.c_str()) == 0 ? 0 : errno;
+// A second name for the old file: a hard link, or a copy where links are refused. Returns 0 or
+// the error.
+int keep_as(SystemCalls& sys, const std::string& target, const std::string& name) {
+  const int linked = sys.link(target.c_str(), name.c_str()) == 0 ? 0 : errno;
+  return link_refused(linked) ? copy_file(sys, target, name) : linked;
 }
 
 // The league file as it really lives: a symbolic link is followed to the file it names.
@@ -133,10 +128,10 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool sync_directory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool sync_directory(SystemCalls& sys, const std::string& dir) {
+  const int fd = sys.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;  // a directory that cannot be opened cannot be synced either
-  const bool ok = ::fsync(fd) == 0;
+  const bool ok = sys.fsync(fd) == 0;
   const int err = errno;
   ::close(fd);
   errno = err;
@@ -196,16 +191,6 @@ std::string DiskStore::path(const std::string& name) const {
   return directory_.empty() || directory_ == "." ? name : directory_ + "/" + name;
 }
 
-bool DiskStore::fails(SaveStep step) const {
-  if (!fault_ || fault_->step != step) return false;
-  if (fault_->action) {
-    fault_->action();
-    return false;
-  }
-  errno = fault_->error;
-  return true;
-}
-
 FileRead DiskStore::read(const std::string& name) {
   FileRead result;
   const std::string file = path(name);
@@ -218,7 +203,7 @@ FileRead DiskStore::read(const std::string& name) {
   }
   // A FIFO or a device would block the open or the read for good.
   if (!S_ISREG(info.st_mode)) throw NotARegularFile(name, kind_of(info.st_mode));
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = calls_->open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     result.exists = errno != ENOENT;
     result.complete = false;
@@ -268,6 +253,7 @@ std::string DiskStore::backup_name(const std::string& name) {
 // the disk. Until the directory is on the disk too, the old file keeps a second name, so that a
 // failure there can still put it back.
 void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_old) {
+  SystemCalls& sys = *calls_;
   const std::string target = resolved(path(name));
   const std::string dir = directory_of(target);
 
@@ -276,7 +262,7 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
     throw Failure("cannot write " + name + ": " + describe(errno));
   }
   std::string temp = target + std::string(new_infix) + std::string(temp_letters);
-  const int fd = fails(SaveStep::create) ? -1 : ::mkstemp(temp.data());
+  const int fd = sys.make_temporary(temp.data());
   if (fd < 0) throw Failure("cannot create a new " + name + ": " + describe(errno));
   remember(temp_slot, temp);
   FdCloser closer(fd);
@@ -284,11 +270,11 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   std::string backup;  // the backup made by this save
   const auto fail = [&](const std::string& what, int err) {
     if (const int still_open = closer.release(); still_open >= 0) ::close(still_open);
-    if (!temp.empty()) ::unlink(temp.c_str());
+    if (!temp.empty()) sys.unlink(temp.c_str());
     forget(temp_slot);
-    if (!keep.empty()) ::unlink(keep.c_str());
+    if (!keep.empty()) sys.unlink(keep.c_str());
     forget(keep_slot);
-    if (!backup.empty()) ::unlink(backup.c_str());
+    if (!backup.empty()) sys.unlink(backup.c_str());
     throw Failure(what + ": " + describe(err));
   };
 
@@ -308,16 +294,15 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   }
   if (::fchmod(fd, mode) != 0) fail("cannot set the permissions of a new " + name, errno);
 
-  int err = fails(SaveStep::write) ? errno : write_all(fd, bytes.data(), bytes.size());
+  int err = sys.write_all(fd, bytes.data(), bytes.size());
   if (err != 0) fail("cannot write " + name, err);
-  if (fails(SaveStep::sync) || ::fsync(fd) != 0) fail("cannot write " + name + " to the disk", errno);
+  if (sys.fsync(fd) != 0) fail("cannot write " + name + " to the disk", errno);
   if (::close(closer.release()) != 0) fail("cannot write " + name, errno);
 
   if (had_old && keep_old) {
     for (int n = 1;; ++n) {
       const std::string candidate = backup_name(name);
-      err = keep_as(target, path(candidate),
-                    fails(SaveStep::backup) ? errno : link_error(target, path(candidate)));
+      err = keep_as(sys, target, path(candidate));
       if (err == 0) {
         backup = path(candidate);
         break;
@@ -333,32 +318,32 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   if (had_old) {
     keep = temp;
     keep.replace(keep.size() - temp_letters.size() - new_infix.size(), new_infix.size(), old_infix);
-    ::unlink(keep.c_str());
+    sys.unlink(keep.c_str());
     remember(keep_slot, keep);
-    err = keep_as(target, keep, fails(SaveStep::keep_old) ? errno : link_error(target, keep));
+    err = keep_as(sys, target, keep);
     if (err != 0) {
       keep.clear();
       fail("cannot keep the old " + name + " while saving", err);
     }
   }
 
-  if (fails(SaveStep::rename) || ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (sys.rename(temp.c_str(), target.c_str()) != 0) {
     fail("cannot replace " + name, errno);
   }
   forget(temp_slot);
 
   // The rename reaches the disk only with the directory; if that fails, the old file goes back.
-  if (fails(SaveStep::sync_directory) || !sync_directory(dir)) {
+  if (!sync_directory(sys, dir)) {
     err = errno;
-    if (had_old ? ::rename(keep.c_str(), target.c_str()) == 0 : ::unlink(target.c_str()) == 0) {
+    if (had_old ? sys.rename(keep.c_str(), target.c_str()) == 0 : sys.unlink(target.c_str()) == 0) {
       keep.clear();
       temp.clear();
-      sync_directory(dir);
+      sync_directory(sys, dir);
       fail("cannot write " + name + " to the disk", err);
     }
     // The new file stays where it is: better than none.
   }
-  if (!keep.empty()) ::unlink(keep.c_str());
+  if (!keep.empty()) sys.unlink(keep.c_str());
   forget(keep_slot);
 }
 
@@ -370,10 +355,10 @@ namespace {
 constexpr off_t holder_base = off_t{1} << 40;
 
 // Returns the process number of another FAIRWICK on this file (-1 when it cannot be told), or 0.
-long lock_file_itself(const std::string& target, LeagueLock& held) {
+long lock_file_itself(SystemCalls& sys, const std::string& target, LeagueLock& held) {
   struct stat named {};
   if (::stat(target.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return 0;  // opening a device may act
-  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = sys.open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return 0;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -406,7 +391,7 @@ LeagueLock DiskStore::lock(const std::string& name) {
   if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) target = path(name);
   const std::string lock_path = target + std::string(lock_suffix);
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+    const int fd = calls_->open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
     if (fd < 0) {
       if (errno == EACCES || errno == EROFS || errno == EPERM) return {};
       throw Failure("cannot lock " + name + ": " + describe(errno));
@@ -435,11 +420,11 @@ LeagueLock DiskStore::lock(const std::string& name) {
     }
     const std::string pid_text = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) {
-      [[maybe_unused]] const int ignored = write_all(fd, pid_text.data(), pid_text.size());
+      [[maybe_unused]] const int ignored = calls_->write_all(fd, pid_text.data(), pid_text.size());
     }
     remember(lock_slot, lock_path);
     LeagueLock taken(closer.release(), lock_path);
-    if (const long other = lock_file_itself(target, taken); other != 0) throw LeagueInUse(name, other);
+    if (const long other = lock_file_itself(*calls_, target, taken); other != 0) throw LeagueInUse(name, other);
     return taken;
   }
   throw Failure("cannot lock " + name + ": it keeps changing");
@@ -464,7 +449,7 @@ void DiskStore::remove_leftovers(const std::string& name) {
     if (!letters) continue;
     const std::string leftover = dir + "/" + std::string(entry_name);
     struct stat info {};
-    if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(leftover.c_str());
+    if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) calls_->unlink(leftover.c_str());
   }
   ::closedir(d);
 }

@@ -2,12 +2,11 @@
 // directory, with the lock that keeps one league open once.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/failure.hpp"
+#include "league/system_calls.hpp"
 
 namespace fairwick::league {
 
@@ -69,12 +68,10 @@ class LeagueLock {
   std::string path_;
 };
 
-// The steps of a save on disk, in order; a test may make one of them fail.
-enum class SaveStep { create, write, sync, backup, keep_old, rename, sync_directory };
-
 class DiskStore : public FileStore {
  public:
-  explicit DiskStore(std::string directory) : directory_(std::move(directory)) {}
+  explicit DiskStore(std::string directory, SystemCalls& calls = system_calls())
+      : directory_(std::move(directory)), calls_(&calls) {}
   FileRead read(const std::string& name) override;
   void replace(const std::string& name, std::string_view bytes) override;
   void replace_keeping_old(const std::string& name, std::string_view bytes) override;
@@ -88,25 +85,11 @@ class DiskStore : public FileStore {
   // NAME.fairwick-old-XXXXXX). Only with the lock held.
   void remove_leftovers(const std::string& name);
 
-  // Tests: the next saves fail at `step` with the system error `error` (at the backup and
-  // keep_old steps, the hard link fails so).
-  void fail_at(SaveStep step, int error) { fault_ = Fault{step, error, {}}; }
-  // Tests: `action` runs when the next saves reach `step`.
-  void interrupt_at(SaveStep step, std::function<void()> action) {
-    fault_ = Fault{step, 0, std::move(action)};
-  }
-
  private:
-  struct Fault {
-    SaveStep step;
-    int error;
-    std::function<void()> action;
-  };
   void save(const std::string& name, std::string_view bytes, bool keep_old);
-  bool fails(SaveStep step) const;
   std::string path(const std::string& name) const;
   std::string directory_;
-  std::optional<Fault> fault_;
+  SystemCalls* calls_;
 };
 
 // What a signal that ends the program calls: removes the files of a save in progress and the
