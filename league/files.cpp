@@ -391,7 +391,8 @@ LeagueLock DiskStore::lock(const std::string& name) {
   if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) target = path(name);
   const std::string lock_path = target + std::string(lock_suffix);
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const int fd = calls_->open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+    const int fd =
+        calls_->open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
     if (fd < 0) {
       if (errno == EACCES || errno == EROFS || errno == EPERM) return {};
       throw Failure("cannot lock " + name + ": " + describe(errno));
@@ -424,7 +425,8 @@ LeagueLock DiskStore::lock(const std::string& name) {
     }
     remember(lock_slot, lock_path);
     LeagueLock taken(closer.release(), lock_path);
-    if (const long other = lock_file_itself(*calls_, target, taken); other != 0) throw LeagueInUse(name, other);
+    if (const long other = lock_file_itself(*calls_, target, taken); other != 0)
+      throw LeagueInUse(name, other);
     return taken;
   }
   throw Failure("cannot lock " + name + ": it keeps changing");

@@ -135,7 +135,7 @@ TEST(SaveFaults, ASignalDuringASaveLeavesNothingBehind) {
       league::LeagueLock lock = store.lock("LEAGDAT");
       console::set_exit_cleanup(&league::remove_unfinished_save);
       console::Terminal terminal(slave, slave);
-      calls.interrupt(step.call, [] { std::raise(SIGTERM); }, step.nth);
+      calls.interrupt(step.call, step.nth, [] { std::raise(SIGTERM); });
       league::League lg;
       league::parse_league(new_file, lg);
       league::save_league(lg, store, true);

@@ -115,7 +115,8 @@ class CountingPort : public fairwick::testing::MemoryPort {
 // Keys on a virtual clock, with the script's printer and store actions done as it reaches them.
 class FuzzKeys : public console::KeySource {
  public:
-  FuzzKeys(std::deque<Event> events, Budget& budget, fairwick::testing::MemoryPort& port, fairwick::testing::MemoryStore& store)
+  FuzzKeys(std::deque<Event> events, Budget& budget, fairwick::testing::MemoryPort& port,
+           fairwick::testing::MemoryStore& store)
       : events_(std::move(events)), budget_(budget), port_(port), store_(store) {}
 
   std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override {

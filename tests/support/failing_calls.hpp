@@ -17,7 +17,7 @@ class FailingCalls : public league::SystemCalls {
   // The `nth` call of `call` after this one fails with `error`.
   void fail(Call call, int error, int nth = 1) { fault_ = Fault{call, nth, error, {}}; }
   // `action` runs just before the `nth` call of `call` after this one, which is then made.
-  void interrupt(Call call, std::function<void()> action, int nth = 1) {
+  void interrupt(Call call, int nth, std::function<void()> action) {
     fault_ = Fault{call, nth, 0, std::move(action)};
   }
 
