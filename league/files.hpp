@@ -70,6 +70,7 @@ class LeagueLock {
 
 class DiskStore : public FileStore {
  public:
+  // Works in `directory` through `calls`, which outlive the store.
   explicit DiskStore(std::string directory, SystemCalls& calls = system_calls())
       : directory_(std::move(directory)), calls_(&calls) {}
   FileRead read(const std::string& name) override;
