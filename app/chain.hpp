@@ -8,22 +8,20 @@
 
 namespace fairwick::app {
 
-// The function of a screen.
+// The function of a screen, and the screen that a failure during it leads to (the table).
 ScreenFn screen_of(Step step);
+Step after_failure_of(Step step);
 
 // Runs one screen.
 Step run_step(App& app, Step step);
 
-// The program-wide error recovery: where to go after `failure` ended the screen `running`.
-// Rethrows what must end the run: a lost terminal (as a test's key script that has run out).
+// The program-wide error recovery: where to go after `failure` ended the screen `running`,
+// with the reason kept in the session. Rethrows what must end the run: a lost terminal (as a
+// test's key script that has run out).
 Step recover(App& app, Step running, const std::exception_ptr& failure);
 
 // Runs the chain from `first` until the program ends; returns the exit status. `before_step`,
 // when given, is told of each screen before it runs.
 int run(App& app, Step first = Step::start_up, const std::function<void(Step)>& before_step = {});
-
-// What the printer shows while it is not ready: called before each new attempt. An Esc
-// abandons the printout.
-void printer_not_ready(console::Console& console);
 
 }  // namespace fairwick::app

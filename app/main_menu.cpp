@@ -87,7 +87,7 @@ Step main_menu(App& app) {
     case 4:
       return Step::add_player;
     case 5:
-      return Step::search_player;
+      return Step::search_for_score;
     case 6:
       return Step::auxiliary_inputs;
     case 7:
@@ -109,7 +109,6 @@ Step main_menu(App& app) {
 
 Step update_all_handicaps(App& app) {
   auto& c = app.console;
-  auto& lg = app.league;
   c.clear_screen();
   c.print_line();
   c.tab_to(20);
@@ -127,10 +126,7 @@ Step update_all_handicaps(App& app) {
 
   c.clear_screen();
   c.banner(12, 14, " PLEASE WAIT WHILE PLAYER HANDICAPS ARE RECOMPUTED ");
-  for (int p = 1; p <= lg.players(); ++p) {
-    app.session.current_player = static_cast<float>(p);
-    league::update_handicap(lg, p);
-  }
+  league::update_every_handicap(app.league);
   c.clear_screen();
   c.locate(11, 35);
   c.print_text("UPDATE COMPLETE");

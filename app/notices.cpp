@@ -1,5 +1,7 @@
 #include "app/notices.hpp"
 
+#include "common/failure.hpp"
+
 namespace fairwick::app {
 
 void discard_typed_ahead(console::Console& c) {
@@ -16,6 +18,13 @@ void press_any_fresh_key(console::Console& c, int column) {
   c.tab_to(column);
   c.print_text("PRESS ANY KEY");
   wait_fresh_key(c);
+}
+
+void printer_not_ready(console::Console& c) {
+  c.print_line();
+  c.banner(12, 26, " PLEASE TURN ON THE PRINTER ");
+  // About once a second the statement is tried again; Esc gives up the printout.
+  if (c.wait_for_escape(1.0)) throw Failure("printout abandoned at the printer message");
 }
 
 std::vector<std::string> wrapped(std::string_view text, std::size_t width) {

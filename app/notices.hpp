@@ -20,6 +20,10 @@ void wait_fresh_key(console::Console& c);
 // "PRESS ANY KEY" at `column` of the current line, then a key pressed after the message appeared.
 void press_any_fresh_key(console::Console& c, int column);
 
+// What the printer shows while it is not ready: called before each new attempt. An Esc
+// abandons the printout (throws Failure).
+void printer_not_ready(console::Console& c);
+
 // `text` in lines of at most `width` characters, broken at blanks where it can be.
 std::vector<std::string> wrapped(std::string_view text, std::size_t width);
 

@@ -10,9 +10,7 @@
 
 namespace fairwick::app {
 
-inline constexpr int lineup_slots = 10;  // members of a team on the sheet
-
-using Lineup = league::Slots<float, lineup_slots>;
+using Lineup = league::Slots<float, league::max_team_size>;
 
 struct SheetWork {
   float sheet_pass = 0;  // 0 this week's first pair ... 4 run finished

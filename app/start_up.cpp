@@ -30,6 +30,16 @@ void not_a_file_notice(App& app, const league::NotARegularFile& refused) {
   app.exit_status = 1;
 }
 
+// No league file: the message stays eight seconds or until a key, and the program ends.
+void missing_file_notice(App& app) {
+  auto& c = app.console;
+  c.clear_screen();
+  c.banner(12, 8, " THE FILE LEAGDAT. MUST BE IN THE SAME DIRECTORY AS THE PROGRAM ");
+  discard_typed_ahead(c);  // the key that ended the title must not end this at once
+  c.pause(8);
+  app.farewell = "The file LEAGDAT must be in the directory that fairwick is started in.";
+}
+
 void incomplete_file_notice(App& app, int players) {
   auto& c = app.console;
   c.clear_screen();
@@ -64,12 +74,13 @@ Step start_up(App& app) {
   league::LoadReport report;
   try {
     report = league::load_league(app.league, app.files);
+  } catch (const league::LeagueFileMissing&) {
+    missing_file_notice(app);
+    return Step::quit;
   } catch (const league::NotARegularFile& refused) {
     not_a_file_notice(app, refused);
     return Step::quit;
   }
-  auto& s = app.league.settings;
-  league::refresh_team_size_value(s);
   if (!report.complete) {
     app.backup_before_save = true;
     incomplete_file_notice(app, report.players_read);

@@ -13,9 +13,12 @@ enum class Step {
   // Roster.
   new_league,
   player_listing,
-  add_player,
-  search_player,
-  add_score,
+  add_player,        // players until END
+  add_one_player,    // one player, then the review of the whole list
+  search_player,     // the player found is shown with the result menu
+  add_score,         // "C" searches again with the result menu
+  search_for_score,  // the player found goes straight to add_next_score
+  add_next_score,    // "C" searches for the next player's score
   delete_player,
   lowest_net_scores,
   // The week.

@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/chain.hpp"
+#include "app/notices.hpp"
 #include "console/console.hpp"
 #include "console/printer.hpp"
 #include "league/files.hpp"

@@ -14,7 +14,7 @@ constexpr float factor = 0.96f;
 
 void best10(League& league, int p, int first) {
   if (p < 1 || p > max_players) return;
-  auto& work = league.score_work[p];
+  Slots<float, score_slots> work{};  // the slots' values, sorted in place
   int empty = 0;
   for (int k = first; k <= score_slots; ++k) {
     work[k] = console::to_single(console::text_value(league.roster.score[p][k]));
@@ -44,6 +44,10 @@ void best10_of_13(League& league, int p) { best10(league, p, 8); }
 void update_handicap(League& league, int p) {
   if (league.settings.handicap_method == 20) best10_of_20(league, p);
   if (league.settings.handicap_method == 13) best10_of_13(league, p);
+}
+
+void update_every_handicap(League& league) {
+  for (int p = 1; p <= league.players(); ++p) update_handicap(league, p);
 }
 
 double playing_handicap(const std::string& handicap) { return std::floor(console::text_value(handicap)); }

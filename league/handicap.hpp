@@ -12,6 +12,8 @@ void best10_of_13(League& league, int p);
 // The league's rule for player p: method 20 or 13; any other method changes nothing.
 // A player without a recorded score in the slots considered keeps the handicap he has.
 void update_handicap(League& league, int p);
+// update_handicap for every player of the roster, in roster order.
+void update_every_handicap(League& league);
 
 // The playing handicap: the largest whole number not greater than the stored value.
 double playing_handicap(const std::string& handicap);

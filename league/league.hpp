@@ -9,6 +9,7 @@ namespace fairwick::league {
 
 inline constexpr int max_players = 100;
 inline constexpr int max_teams = 12;
+inline constexpr int max_team_size = 10;  // members of a team on the sheet and in its line-up
 inline constexpr int score_slots = 20;
 inline constexpr int weekly_slots = 10;
 
@@ -65,14 +66,12 @@ struct League {
   WeeklyEntries weekly;
   ReservedFields reserved_fields;
 
-  // Scratch for the handicap rule; means nothing between calls.
-  Slots<Slots<float, score_slots>, max_players> score_work{};
-
   // The number of roster slots in use, kept inside the table.
   int players() const;
 };
 
-// Sets `team_size_value` from the team size as typed.
+// Sets `team_size_value` from the team size as typed: when the league is read, and when the
+// team size has been typed anew.
 void refresh_team_size_value(LeagueSettings& settings);
 
 // A value that indexes a table: rounded to the nearest whole number, halves to the even one.

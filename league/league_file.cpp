@@ -210,6 +210,7 @@ LoadReport parse_league(std::string_view bytes, League& league) {
     report.complete = false;
   }
   r.player_count = static_cast<float>(report.players_read);
+  refresh_team_size_value(s);
   return report;
 }
 

@@ -17,11 +17,21 @@ void push_score(PlayerRoster& roster, int p, const std::string& score) {
 
 bool no_score(const std::string& score) { return console::text_value(score) == 0; }
 
+namespace {
+// The week's points count as they are shown: the number text's value.
+float points_sum(const std::string& to_date, float week) {
+  return console::to_single(console::text_value(to_date) + console::text_value(console::number_text(week)));
+}
+}  // namespace
+
 std::string added_points(const std::string& total, float week) {
-  const double sum = console::text_value(total) + console::text_value(console::number_text(week));
-  std::string text = console::number_text(console::to_single(sum));
+  std::string text = console::number_text(points_sum(total, week));
   if (!text.empty() && text[0] == ' ') text.erase(0, 1);
   return text;
+}
+
+std::string added_team_points(const std::string& team_points, float week) {
+  return console::number_text(points_sum(team_points, week));
 }
 
 float renumbered(float player, int deleted, int last) {
@@ -83,6 +93,11 @@ double net_score(const League& league, int p) {
          playing_handicap(league.roster.handicap[p]);
 }
 
+double shown_net_score(const League& league, int p) {
+  if (p < 0 || p > max_players) return 0;
+  return console::text_value(league.roster.score[p][score_slots]) - printed_handicap(league, p);
+}
+
 std::vector<std::pair<int, int>> low_net_bands(float holes) {
   if (holes == 18) return {{66, 72}};
   if (holes == 9) return {{26, 36}};
@@ -109,7 +124,7 @@ bool whole_in(std::string_view text, int lo, int hi) {
 
 bool team_count_ok(std::string_view text) { return whole_in(text, 1, max_teams); }
 
-bool team_size_ok(std::string_view text) { return whole_in(text, 1, 10); }
+bool team_size_ok(std::string_view text) { return whole_in(text, 1, max_team_size); }
 
 bool handicap_method_ok(float method) { return method == 13 || method == 20; }
 

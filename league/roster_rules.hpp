@@ -21,6 +21,9 @@ bool no_score(const std::string& score);
 // The points to date after adding `week` points: the sum as number text without its sign
 // blank (' 12.5' -> '12.5'; a minus sign stays).
 std::string added_points(const std::string& total, float week);
+// A team's points to date after adding its `week` total: the same sum, as number text with
+// its sign blank (' 27').
+std::string added_team_points(const std::string& team_points, float week);
 
 // A player number after player `deleted` was removed and player `last` moved into his slot:
 // the deleted player becomes 0 (no player), the moved one takes the freed number.
@@ -37,6 +40,10 @@ std::optional<int> find_by_prefix(const League& league, std::string_view query);
 
 // The latest score less the playing handicap, in double precision as the report computes it.
 double net_score(const League& league, int p);
+// The latest score less the handicap as the screens show it (printed_handicap, a
+// single-precision number): what the low-net entry prints beside that handicap. It differs
+// from net_score only for a handicap beyond the whole numbers that single precision holds.
+double shown_net_score(const League& league, int p);
 
 // The net scores that the lowest-net report lists, in order: 18 holes 66-72, 9 holes 26-36,
 // any other league 26-36 and then 66-72.

@@ -24,7 +24,7 @@ std::optional<int> whole_team_count(std::string_view team_count) {
 int members_per_team(const LeagueSettings& settings) {
   const double n = std::floor(static_cast<double>(settings.team_size_value));
   if (!(n > 0)) return 0;
-  return n > 10 ? 10 : static_cast<int>(n);
+  return n > max_team_size ? max_team_size : static_cast<int>(n);
 }
 
 std::vector<int> team_members(const League& league, std::string_view team, int size) {

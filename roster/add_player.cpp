@@ -14,9 +14,10 @@ bool name_accepted(const std::string& name) {
   return !name.empty() && static_cast<unsigned char>(name[0]) >= 'A';
 }
 
-}  // namespace
+// What follows a new player's record.
+enum class Then { next_player, review };
 
-Step add_players(App& app) {
+Step add_flow(App& app, Then then) {
   auto& c = app.console;
   auto& lg = app.league;
   c.tab_to(31);
@@ -39,7 +40,7 @@ Step add_players(App& app) {
     c.banner(5, 35, " TYPE END ");
     c.print_text("  PLAYER NO.", console::End::stay);
     c.print_number(static_cast<float>(p));
-    auto& name = app.session.name_query;
+    auto& name = app.session.new_player_name;
     do {
       name = c.input_text(" PLAYER NAME");
     } while (!name_accepted(name));
@@ -50,10 +51,15 @@ Step add_players(App& app) {
       return Step::main_menu;
     }
     enter_player_record(app);
-    // From the team listing one player is added, then the whole list is reviewed.
-    if (league::whole(app.session.menu_choice) != 4) return review_player_list(app);
+    if (then == Then::review) return review_player_list(app);
     c.clear_screen();
   }
 }
+
+}  // namespace
+
+Step add_players(App& app) { return add_flow(app, Then::next_player); }
+
+Step add_one_player(App& app) { return add_flow(app, Then::review); }
 
 }  // namespace fairwick::roster

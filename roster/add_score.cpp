@@ -25,9 +25,8 @@ void follow_up_menu(console::Console& c) {
   }
 }
 
-}  // namespace
-
-Step add_new_score(App& app) {
+// The screen and its follow-up menu; "C" leads to `change_another`.
+Step score_screen(App& app, Step change_another) {
   auto& c = app.console;
   auto& lg = app.league;
   const int p = league::whole(app.session.current_player);
@@ -57,7 +56,7 @@ Step add_new_score(App& app) {
     follow_up_menu(c);
     switch (app::key_letter(c.wait_key())) {
       case 'C':
-        return Step::search_player;
+        return change_another;
       case 'R':
         return Step::player_listing;
       case 'U':
@@ -85,5 +84,11 @@ Step add_new_score(App& app) {
     }
   }
 }
+
+}  // namespace
+
+Step add_new_score(App& app) { return score_screen(app, Step::search_player); }
+
+Step add_next_score(App& app) { return score_screen(app, Step::search_for_score); }
 
 }  // namespace fairwick::roster

@@ -105,11 +105,8 @@ Step review_player_list(App& app) {
   for (;;) {
     c.clear_screen();
     show_roster_heading(c);
-    for (int p = 1; p <= lg.players(); ++p) {
-      app.session.current_player = static_cast<float>(p);
-      league::update_handicap(lg, p);
-      show_player_line(c, lg, p);
-    }
+    league::update_every_handicap(lg);
+    for (int p = 1; p <= lg.players(); ++p) show_player_line(c, lg, p);
     c.print_line();
     c.tab_to(33);
     c.print_text("END OF FILE");

@@ -11,9 +11,18 @@ using app::Step;
 
 Step start_new_league(App& app);
 Step player_listing(App& app);
+// Main menu "4": new players until END is typed or the roster is full.
 Step add_players(App& app);
+// A team short of players: one new player, then the review of the whole list.
+Step add_one_player(App& app);
+// Main menu "2": the player found is shown with the result menu.
 Step search_player(App& app);
+// Main menu "5": the player found goes straight to his new score.
+Step search_for_score(App& app);
+// The new score of `current_player`. "C" searches again: from the result menu with
+// search_player, in the round of main menu "5" with search_for_score.
 Step add_new_score(App& app);
+Step add_next_score(App& app);
 Step delete_player(App& app);
 Step lowest_net_scores(App& app);
 

@@ -54,7 +54,6 @@ Step search_player(App& app) {
     // No player is selected here: "A" and "D" lead to the main menu like the other keys.
     return result_menu(app.console) == 'S' ? Step::search_player : Step::main_menu;
   }
-  if (league::whole(app.session.menu_choice) == 5) return Step::add_score;
   show_roster_heading(app.console);
   show_player_line(app.console, app.league, *p);
   switch (result_menu(app.console)) {
@@ -67,6 +66,13 @@ Step search_player(App& app) {
     default:
       return Step::main_menu;
   }
+}
+
+Step search_for_score(App& app) {
+  search_screen(app);
+  if (lookup(app)) return Step::add_next_score;
+  not_found_screen(app.console);
+  return result_menu(app.console) == 'S' ? Step::search_for_score : Step::main_menu;
 }
 
 int find_player(App& app) {

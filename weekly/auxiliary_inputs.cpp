@@ -113,8 +113,7 @@ bool low_net(App& app) {
     list[s] = static_cast<float>(p);
     if (p == 0) return false;
     handicap_and_name(app, p);
-    c.print_double(console::text_value(app.league.roster.score[p][league::score_slots]) -
-                   league::printed_handicap(app.league, p));
+    c.print_double(league::shown_net_score(app.league, p));
   }
   return true;
 }

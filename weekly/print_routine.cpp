@@ -177,14 +177,12 @@ Step roll_over(App& app) {
   c.clear_screen();
   c.banner(12, 14, " PLEASE WAIT WHILE PLAYER HANDICAPS ARE RECOMPUTED ");
   c.refresh();  // nothing waits for a key here: the message and each team show while we work
-  for (int p = 1; p <= lg.players(); ++p) {
-    app.session.current_player = static_cast<float>(p);
-    league::update_handicap(lg, p);
-  }
+  league::update_every_handicap(lg);
   const int teams = league::whole_team_count(lg.settings.team_count).value_or(0);
   for (int t = 1; t <= teams; ++t) {
-    app.session.menu_key = std::to_string(t);
-    list_team(app);
+    const std::string team = std::to_string(t);
+    app.session.menu_key = team;  // the last team listed stays the last short answer
+    list_team(app, team);
     c.refresh();
   }
   c.clear_screen();

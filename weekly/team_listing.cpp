@@ -6,6 +6,7 @@
 #include "app/dialogs.hpp"
 #include "console/numbers.hpp"
 #include "league/handicap.hpp"
+#include "league/roster_rules.hpp"
 #include "league/weekly_rules.hpp"
 #include "weekly/weekly.hpp"
 
@@ -85,11 +86,10 @@ bool team_count_usable(App& app) {
   return false;
 }
 
-void list_team(App& app) {
+void list_team(App& app, const std::string& team) {
   auto& c = app.console;
   const auto& lg = app.league;
   auto& sheet = app.session.sheet;
-  const std::string team = app.session.menu_key;
   const int t = team_index(team);
   c.clear_screen();
   sheet.team_week_points[t] = 0;
@@ -120,8 +120,7 @@ void list_team(App& app) {
     c.print_line();
     c.input_number("                              PRESS ENTER");
     c.clear_screen();
-    app.session.menu_choice = 7;
-    throw app::Leave{Step::add_player};
+    throw app::Leave{Step::add_one_player};
   }
 
   // Only the texts "1" to "12" name a line-up of the sheet.
@@ -153,20 +152,20 @@ void list_team(App& app) {
 
 Step team_listing(App& app) {
   if (!team_count_usable(app)) return Step::main_menu;
-  app.session.menu_key = ask_team_number(app);
+  std::string team = ask_team_number(app);
   for (;;) {
-    list_team(app);
-    const int t = team_index(app.session.menu_key);
+    app.session.menu_key = team;  // the team listed stays the last short answer
+    list_team(app, team);
+    const int t = team_index(team);
     show_totals(app, t);
     switch (choice_screen(app.console)) {
       case 'V':
-        app.session.menu_key = ask_team_number(app);
+        team = ask_team_number(app);
         break;
       case 'U': {
         // Each press adds the week's total once more.
         auto& points = app.league.teams.team_points[t];
-        const double week = console::text_value(console::number_text(app.session.sheet.team_week_points[t]));
-        points = console::number_text(console::to_single(week + console::text_value(points)));
+        points = league::added_team_points(points, app.session.sheet.team_week_points[t]);
         break;
       }
       default:

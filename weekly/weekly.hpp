@@ -2,6 +2,8 @@
 // printed sheet and the roll-over to next week.
 #pragma once
 
+#include <string>
+
 #include "app/app.hpp"
 
 namespace fairwick::weekly {
@@ -22,10 +24,10 @@ Step closing_question(App& app);
 // Every handicap recomputed, every team listed again, then next week's pairs.
 Step roll_over(App& app);
 
-// Lists the team `session.menu_key` (its members in handicap order with their marks) and
-// forms its line-up and week's total; returns after the member lines. A team short of
-// players leaves for the add flow (throws app::Leave).
-void list_team(App& app);
+// Lists the team numbered `team` as typed (its members in handicap order with their marks)
+// and forms its line-up and week's total; returns after the member lines. A team short of
+// players leaves for the adding of one player (throws app::Leave).
+void list_team(App& app, const std::string& team);
 
 // Whether the league's number of teams is one the team tables hold; when it is not, says so
 // and waits for a key.

@@ -91,7 +91,7 @@ TEST_F(MainMenuTest, KeyFilterAndMapping) {
   } accepted[] = {
       {"1", Step::new_league, "1"},         {"2", Step::search_player, "2"},
       {"3", Step::player_listing, "3"},     {"4", Step::add_player, "4"},
-      {"5", Step::search_player, "5"},      {"6", Step::auxiliary_inputs, "6"},
+      {"5", Step::search_for_score, "5"},   {"6", Step::auxiliary_inputs, "6"},
       {"7", Step::team_listing, "7"},       {"8", Step::update_all_handicaps, "8"},
       {"x", Step::exit_routine, "9"},       {"X", Step::exit_routine, "9"},
       {"c", Step::lowest_net_scores, "10"}, {"S", Step::setup_utilities, "11"},

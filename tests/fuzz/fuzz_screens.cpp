@@ -280,7 +280,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app::Step step = app::Step::start_up;
   if (start == Start::parsed) {
     a.league = std::move(parsed);
-    a.league.settings.team_size_value = console::to_single(console::text_value(a.league.settings.team_size));
     a.backup_before_save = !report.complete;
     step = app::Step::main_menu;
   }

@@ -79,7 +79,6 @@ TEST_F(AddPlayerTest, PlayersUntilEnd) {
 }
 
 TEST_F(AddPlayerTest, EachPlayerOnACleanScreen) {
-  t.app.session.menu_choice = 4;
   t.keys.type("smith\r");
   type_record(t.keys, "3");
   EXPECT_THROW(add_players(t.app), fairwick::testing::ScriptEnded);
@@ -93,7 +92,6 @@ TEST_F(AddPlayerTest, EachPlayerOnACleanScreen) {
 TEST_F(AddPlayerTest, AFullRoster) {
   t.league = fairwick::testing::full_league();
   t.league.roster.player_count = 99;
-  t.app.session.menu_choice = 4;
   t.keys.type("last\r");
   type_record(t.keys, "S");
   t.keys.add("x");
@@ -106,7 +104,6 @@ TEST_F(AddPlayerTest, AFullRoster) {
 
   TestApp full;
   full.league = fairwick::testing::full_league();
-  full.app.session.menu_choice = 4;
   full.keys.add("\r");
   EXPECT_EQ(add_players(full.app), Step::main_menu);
   EXPECT_EQ(full.league.roster.player_count, 100);
@@ -116,17 +113,15 @@ TEST_F(AddPlayerTest, AFullRoster) {
   TestApp nearly;
   nearly.league = fairwick::testing::full_league();
   nearly.league.roster.player_count = 99.6f;
-  nearly.app.session.menu_choice = 4;
   nearly.keys.add("m");
   EXPECT_EQ(add_players(nearly.app), Step::main_menu);
   EXPECT_EQ(nearly.row(3), "      SORRY, THE FILE IS FULL");
 }
 
 TEST_F(AddPlayerTest, FromTheTeamListingOnePlayerThenTheReview) {
-  t.app.session.menu_choice = 7;
   t.keys.type("new\r");
   type_record(t.keys, "2");
-  EXPECT_TRUE(t.run_from(Step::add_player));
+  EXPECT_TRUE(t.run_from(Step::add_one_player));
   EXPECT_EQ(t.row(1), "    NO.       PLAYER NAME           SCORES            PTS         HDCP");
   EXPECT_EQ(t.row(5), "    3        NEW              90   88   85   87        0           12");
   EXPECT_EQ(t.row(7), "                                END OF FILE");
@@ -135,11 +130,10 @@ TEST_F(AddPlayerTest, FromTheTeamListingOnePlayerThenTheReview) {
 
   TestApp s;
   league::parse_league(fairwick::testing::small_league_file, s.league);
-  s.app.session.menu_choice = 7;
   s.keys.type("new\r");
   type_record(s.keys, "2");
   s.keys.type("2\r");
-  EXPECT_TRUE(s.run_from(Step::add_player));
+  EXPECT_TRUE(s.run_from(Step::add_one_player));
   EXPECT_EQ(s.row(2), "                        FAIRWICK");
   EXPECT_EQ(s.league.players(), 3);
 }

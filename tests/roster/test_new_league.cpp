@@ -19,10 +19,7 @@ void type_settings(fairwick::testing::ScriptedKeys& keys, const std::string& pla
 
 struct NewLeagueTest : ::testing::Test {
   TestApp t;
-  void SetUp() override {
-    league::parse_league(fairwick::testing::small_league_file, t.league);
-    t.app.session.menu_choice = 1;
-  }
+  void SetUp() override { league::parse_league(fairwick::testing::small_league_file, t.league); }
 };
 
 TEST_F(NewLeagueTest, AnyKeyButYesLeavesTheLeagueAlone) {

@@ -13,10 +13,7 @@ using fairwick::testing::TestApp;
 
 struct SearchTest : ::testing::Test {
   TestApp t;
-  void SetUp() override {
-    league::parse_league(fairwick::testing::small_league_file, t.league);
-    t.app.session.menu_choice = 2;
-  }
+  void SetUp() override { league::parse_league(fairwick::testing::small_league_file, t.league); }
 };
 
 TEST_F(SearchTest, AMatchShowsThePlayerAndTheResultMenu) {
@@ -49,9 +46,8 @@ TEST_F(SearchTest, ResultKeysAndTheDirectRouteToAScore) {
     s.keys.add(k.key);
     EXPECT_EQ(search_player(s.app), k.next) << k.key;
   }
-  t.app.session.menu_choice = 5;
   t.keys.type("SMITH\r");
-  EXPECT_EQ(search_player(t.app), Step::add_score);
+  EXPECT_EQ(search_for_score(t.app), Step::add_next_score);
   EXPECT_EQ(t.app.session.current_player, 1);
 }
 
@@ -94,7 +90,6 @@ TEST_F(SearchTest, TheDeletionIsSaved) {
 }
 
 TEST_F(SearchTest, TheLookupHandsBackThePlayerOrLeaves) {
-  t.app.session.menu_choice = 6;
   t.app.session.name_query = "jones";
   EXPECT_EQ(find_player(t.app), 2);
 

@@ -13,10 +13,7 @@ using fairwick::testing::TestApp;
 
 struct SettingsTest : ::testing::Test {
   TestApp t;
-  void SetUp() override {
-    league::parse_league(small_league_file, t.league);
-    t.league.settings.team_size_value = 4;
-  }
+  void SetUp() override { league::parse_league(small_league_file, t.league); }
   std::string saved() const { return league::format_league(t.league); }
   void expect_finished() {
     EXPECT_EQ(t.row(12), "                                      DONE");

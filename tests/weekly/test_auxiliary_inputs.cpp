@@ -14,10 +14,7 @@ using fairwick::testing::TestApp;
 
 struct AuxiliaryTest : ::testing::Test {
   TestApp t;
-  void SetUp() override {
-    t.league = fairwick::testing::week_league();
-    t.app.session.menu_choice = 6;
-  }
+  void SetUp() override { t.league = fairwick::testing::week_league(); }
   Step run_step() {
     try {
       return auxiliary_inputs(t.app);
@@ -149,7 +146,6 @@ TEST_F(AuxiliaryTest, TheNotFoundScreenSearchesAgainOrLeaves) {
 
   TestApp s;
   s.league = fairwick::testing::week_league();
-  s.app.session.menu_choice = 6;
   s.keys.type("irw\rhill\rnobody\rr");
   try {
     auxiliary_inputs(s.app);
@@ -162,7 +158,6 @@ TEST_F(AuxiliaryTest, TheNotFoundScreenSearchesAgainOrLeaves) {
   // Left at "SUBSTITUTING FOR WHO?": the half-entered substitute is dropped with his entry.
   TestApp h;
   h.league = fairwick::testing::week_league();
-  h.app.session.menu_choice = 6;
   h.keys.type("irw\rhill\rfox\rnobody\rr");
   EXPECT_THROW(auxiliary_inputs(h.app), app::Leave);
   EXPECT_EQ(h.league.weekly.sub_player[1], 9);

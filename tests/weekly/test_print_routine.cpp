@@ -176,15 +176,13 @@ TEST_F(PrintRoutineTest, TheClosingQuestionNoStartsOverYesRollsOver) {
 TEST_F(PrintRoutineTest, AShortTeamCutsTheRollOverShortAndTheNextRunResumesAtNextWeek) {
   t.league.roster.team_no[6] = "S";  // team 3 keeps one player
   t.app.session.sheet.sheet_pass = 2;
-  t.app.session.menu_choice = 12;
   t.keys.type("\r");
   try {
     roll_over(t.app);
     FAIL() << "the roll-over should have left for the add flow";
   } catch (const app::Leave& leave) {
-    EXPECT_EQ(leave.next, Step::add_player);
+    EXPECT_EQ(leave.next, Step::add_one_player);
   }
-  EXPECT_EQ(t.app.session.menu_choice, 7);
   EXPECT_EQ(t.app.session.sheet.sheet_pass, 2);
   EXPECT_EQ(t.app.session.sheet.team_lineup[2][1], 3);  // teams before the short one are formed
   EXPECT_EQ(t.app.session.sheet.team_lineup[3][1], 0);

@@ -318,7 +318,7 @@ TEST(SheetGolden, ATeamSizeAboveTenPrintsTenRows) {
   t.league.settings.team_size = "14";
   t.league.settings.team_size_value = 14;
   auto& sheet = t.app.session.sheet;
-  for (int r = 1; r <= app::lineup_slots; ++r) sheet.pair_first_lineup[r] = static_cast<float>(r);
+  for (int r = 1; r <= league::max_team_size; ++r) sheet.pair_first_lineup[r] = static_cast<float>(r);
   sheet.pair_first_team = 1;
   sheet.pair_second_team = 2;
   for (const float pass : {0.f, 2.f}) {

@@ -14,10 +14,7 @@ using fairwick::testing::TestApp;
 
 struct TeamListingTest : ::testing::Test {
   TestApp t;
-  void SetUp() override {
-    t.league = fairwick::testing::week_league();
-    t.app.session.menu_choice = 7;
-  }
+  void SetUp() override { t.league = fairwick::testing::week_league(); }
   // Runs the step; the chain's next step, or where a Leave goes.
   Step run_step() {
     try {
@@ -97,11 +94,9 @@ TEST_F(TeamListingTest, EachUpdateAddsTheWeekOnceMoreThenViewAnother) {
 TEST_F(TeamListingTest, AShortTeamLeadsToTheAddFlow) {
   t.league.roster.team_no[2] = "S";
   for (const char* answer : {"\r", "100\r"}) {
-    t.app.session.menu_choice = 7;
     t.keys.type("1\r");
     t.keys.type(answer);
-    EXPECT_EQ(run_step(), Step::add_player) << answer;
-    EXPECT_EQ(t.app.session.menu_choice, 7);
+    EXPECT_EQ(run_step(), Step::add_one_player) << answer;
     EXPECT_EQ(t.row(1), "");  // the screen is cleared for the add flow
   }
   t.keys.type("1\r");

@@ -1,0 +1,65 @@
+// Where a search leads: main menu "5" goes round from search to score and back, main menu "2"
+// and its result menu keep showing the player found; a new player's name is no search text.
+#include <gtest/gtest.h>
+
+#include "league/league_file.hpp"
+#include "roster/roster.hpp"
+#include "roster/roster_fixtures.hpp"
+#include "support/harness.hpp"
+
+namespace fairwick::roster {
+namespace {
+
+using app::Step;
+using fairwick::testing::TestApp;
+
+constexpr const char* score_title = "                            ADD NEW SCORE TO PLAYER";
+constexpr const char* search_again = "                           (S) SEARCH FOR ANOTHER PLAYER";
+
+struct SearchRouteTest : ::testing::Test {
+  TestApp t;
+  void SetUp() override { league::parse_league(fairwick::testing::small_league_file, t.league); }
+};
+
+TEST_F(SearchRouteTest, TheScoreRoundGoesFromEachSearchStraightToTheScore) {
+  t.keys.add("5");
+  t.keys.type("smi\r77\rC");
+  t.keys.type("jon\r");
+  EXPECT_TRUE(t.run_from(Step::main_menu));
+  EXPECT_EQ(t.league.roster.score[1][20], "77");
+  EXPECT_EQ(t.app.session.current_player, 2);
+  EXPECT_EQ(t.row(1), score_title);
+
+  // A name not found and "S": the next search of the round still leads to the score.
+  t.keys.type("q\rC");
+  t.keys.type("zed\rs");
+  t.keys.type("smi\r");
+  EXPECT_TRUE(t.run_from(Step::add_next_score));
+  EXPECT_EQ(t.app.session.current_player, 1);
+  EXPECT_EQ(t.row(1), score_title);
+}
+
+TEST_F(SearchRouteTest, FromTheResultMenuTheNextSearchShowsThePlayerAgain) {
+  t.keys.add("2");
+  t.keys.type("smi\ra");
+  t.keys.type("q\rC");
+  t.keys.type("jon\r");
+  EXPECT_TRUE(t.run_from(Step::main_menu));
+  EXPECT_EQ(t.app.session.current_player, 2);
+  EXPECT_EQ(t.row(7), "    2        JONES AL         0    0    0    0         3.5         5");
+  EXPECT_EQ(t.row(9), search_again);
+}
+
+TEST_F(SearchRouteTest, ANewPlayersNameLeavesTheSearchTextAlone) {
+  t.app.session.name_query = "JON";
+  t.keys.type("new\r");
+  testing::type_record(t.keys);
+  t.keys.type("2\r");
+  EXPECT_TRUE(t.run_from(Step::add_one_player));
+  EXPECT_EQ(t.app.session.name_query, "JON");
+  EXPECT_EQ(t.app.session.new_player_name, "new");
+  EXPECT_EQ(t.league.roster.player_name[3], "NEW");
+}
+
+}  // namespace
+}  // namespace fairwick::roster
