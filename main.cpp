@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "app/actions.hpp"
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
 #include "console/printer.hpp"
@@ -16,8 +17,11 @@ namespace {
 
 constexpr const char* usage =
     "Usage: fairwick [--printer PATH]\n"
+    "       fairwick --explain NAME | --export-csv FILE | --schedule N [WEEKS]\n"
+    "       fairwick --history | --restore WHICH\n"
     "A secretary for a golf league. Run it in the directory that holds the league file LEAGDAT,\n"
-    "a regular file that one FAIRWICK at a time works on; a save replaces it whole.\n"
+    "a regular file that one FAIRWICK at a time works on; a save replaces it whole and keeps\n"
+    "the league it replaced in LEAGDAT.history/ (the newest 52).\n"
     "\n"
     "  --printer PATH  send printouts to PATH (a printer device, or a file that they are\n"
     "                  appended to); the default is /dev/lp0, the first parallel port\n"
@@ -26,7 +30,7 @@ constexpr const char* usage =
     "\n"
     "Exit status: 0 when the program ended normally, 1 when the league could not be opened\n"
     "(it is open in another FAIRWICK, or LEAGDAT is not a regular file) or the terminal was\n"
-    "lost, 2 for a wrong command line. See fairwick(1).\n";
+    "lost or an action could not be done, 2 for a wrong command line. See fairwick(1).\n";
 
 }  // namespace
 
@@ -36,12 +40,14 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(usage, stdout);
+      std::fputs(fairwick::app::actions_help, stdout);
       return 0;
     }
     if (arg == "--version") {
       std::printf("fairwick %s\n", FAIRWICK_VERSION);
       return 0;
     }
+    if (fairwick::app::is_action(arg)) return fairwick::app::run_action(argc, argv, i);
     if (arg == "--printer") {
       if (i + 1 >= argc) {
         std::fputs("fairwick: the option --printer needs a path: --printer PATH\n", stderr);
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
   // With the lock held, what an interrupted save left behind is nobody's.
   files.remove_leftovers(league::league_file_name);
   console::set_exit_cleanup(&league::remove_unfinished_save);
+  files.keep_history();
 
   std::string farewell;
   int status = 0;
@@ -93,5 +100,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!farewell.empty()) std::fprintf(stderr, "fairwick: %s\n", farewell.c_str());
+  if (!files.history_problem().empty()) {
+    std::fprintf(stderr, "fairwick: the league was saved, but %s\n", files.history_problem().c_str());
+  }
   return status;
 }

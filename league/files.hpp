@@ -2,8 +2,12 @@
 // directory, with the lock that keeps one league open once.
 #pragma once
 
+#include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/failure.hpp"
 #include "league/system_calls.hpp"
@@ -86,11 +90,33 @@ class DiskStore : public FileStore {
   // NAME.fairwick-old-XXXXXX). Only with the lock held.
   void remove_leftovers(const std::string& name);
 
+  // From now on each save keeps the file it replaces in NAME.history/ (league/history.hpp). A
+  // save goes on when that cannot be done; history_problem() then says why. `clock` tells the
+  // time of a save (tests); the default is the system's.
+  void keep_history(std::function<std::time_t()> clock = {});
+  // As keep_history, but a save whose old file cannot be kept fails, leaving the file as it was.
+  void require_history();
+  // Why a save could not keep the file it replaced; empty when every save could.
+  const std::string& history_problem() const { return history_problem_; }
+  // The name in NAME.history/ that the last save kept the old file under; empty for none.
+  const std::string& last_kept() const { return last_kept_; }
+  // The names of the files in NAME.history/.
+  std::vector<std::string> history_names(const std::string& name) const;
+
  private:
+  struct History {
+    bool required = false;
+    std::function<std::time_t()> clock;
+  };
   void save(const std::string& name, std::string_view bytes, bool keep_old);
+  int keep_in_history(const std::string& name, const std::string& old_file, std::string& kept);
+  void prune_history(const std::string& name);
   std::string path(const std::string& name) const;
   std::string directory_;
   SystemCalls* calls_;
+  std::optional<History> history_;
+  std::string history_problem_;
+  std::string last_kept_;
 };
 
 // What a signal that ends the program calls: removes the files of a save in progress and the
