@@ -12,19 +12,22 @@
 #include "console/terminal.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
+#include "league/new_league.hpp"
 
 namespace {
 
 constexpr const char* usage =
     "Usage: fairwick [--printer PATH]\n"
     "       fairwick --explain NAME | --export-csv FILE | --schedule N [WEEKS]\n"
-    "       fairwick --history | --restore WHICH\n"
+    "       fairwick --history | --restore WHICH | --new-league\n"
     "A secretary for a golf league. Run it in the directory that holds the league file LEAGDAT,\n"
     "a regular file that one FAIRWICK at a time works on; a save replaces it whole and keeps\n"
     "the league it replaced in LEAGDAT.history/ (the newest 52).\n"
     "\n"
     "  --printer PATH  send printouts to PATH (a printer device, or a file that they are\n"
     "                  appended to); the default is /dev/lp0, the first parallel port\n"
+    "  --new-league    write an empty league file LEAGDAT here to start a new league from,\n"
+    "                  never over an existing one, and exit\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -32,10 +35,29 @@ constexpr const char* usage =
     "(it is open in another FAIRWICK, or LEAGDAT is not a regular file) or the terminal was\n"
     "lost or an action could not be done, 2 for a wrong command line. See fairwick(1).\n";
 
+// --new-league: the built-in empty league as LEAGDAT in the current directory.
+int write_new_league() {
+  using namespace fairwick::league;
+  try {
+    create_league_file(league_file_name, new_league_template());
+  } catch (const LeagueFileExists&) {
+    std::fputs("fairwick: LEAGDAT exists already here; --new-league never replaces a league file.\n", stderr);
+    return 1;
+  } catch (const fairwick::Failure& e) {
+    std::fprintf(stderr, "fairwick: %s\n", e.what());
+    return 1;
+  }
+  std::puts(
+      "fairwick: wrote an empty league to LEAGDAT. Start fairwick here and choose 1 in the main menu\n"
+      "to set up the league and its players.");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string printer_path = "/dev/lp0";
+  bool new_league = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -54,6 +76,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       printer_path = argv[++i];
+    } else if (arg == "--new-league") {
+      new_league = true;
     } else if (arg.rfind("--printer=", 0) == 0) {
       printer_path = arg.substr(10);
     } else {
@@ -65,6 +89,7 @@ int main(int argc, char** argv) {
     std::fputs("fairwick: the option --printer needs a path: --printer PATH\n", stderr);
     return 2;
   }
+  if (new_league) return write_new_league();
   // A printer pipe without a reader must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
 
