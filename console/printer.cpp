@@ -76,15 +76,28 @@ void Printer::send_statement() {
   std::string bytes = std::move(device_.statement);
   device_.statement.clear();
   if (bytes.empty()) return;
+  until_ready([&] { port_.send(bytes); });
+}
+
+void Printer::until_ready(const std::function<void()>& attempt) {
   for (;;) {
     try {
-      port_.send(bytes);
+      attempt();
       return;
     } catch (const PrinterNotReady&) {
       if (not_ready_) not_ready_();
     }
   }
 }
+
+void Printer::begin_printout(std::string_view title) { port_.begin_printout(title); }
+
+void Printer::end_printout() {
+  send_statement();
+  until_ready([this] { port_.end_printout(); });
+}
+
+void Printer::cancel_printout() noexcept { port_.cancel_printout(); }
 
 void Printer::tab_to(int n) { place_tab(device_, n); }
 

@@ -106,6 +106,7 @@ class CountingPort : public fairwick::testing::MemoryPort {
     budget_.statement();
     fairwick::testing::MemoryPort::send(sent);
     bytes.clear();  // what was printed is not needed; a long run must not pile it up
+    printouts.clear();
   }
 
  private:

@@ -1,8 +1,10 @@
-// A printer port that keeps what it receives, and can refuse sends as a printer would.
+// A printer port that keeps what it receives, printout by printout, and can refuse sends as a
+// printer would.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/failure.hpp"
 #include "console/printer.hpp"
@@ -13,6 +15,13 @@ namespace fairwick::testing {
 // `failing_sends` with a printer fault of another kind.
 class MemoryPort : public console::PrinterPort {
  public:
+  // Each printout as announced, with the bytes sent while it was open.
+  struct Printout {
+    std::string title;
+    std::string bytes;
+    enum State { open, ended, cancelled } state = open;
+  };
+
   void send(std::string_view sent) override {
     if (not_ready_sends > 0) {
       --not_ready_sends;
@@ -23,10 +32,23 @@ class MemoryPort : public console::PrinterPort {
       throw Failure("printer fault");
     }
     bytes += sent;
+    if (!printouts.empty() && printouts.back().state == Printout::open) printouts.back().bytes += sent;
   }
+  void begin_printout(std::string_view title) override { printouts.push_back({std::string(title), {}}); }
+  void end_printout() override {
+    if (!printouts.empty() && printouts.back().state == Printout::open)
+      printouts.back().state = Printout::ended;
+  }
+  void cancel_printout() noexcept override {
+    if (!printouts.empty() && printouts.back().state == Printout::open) {
+      printouts.back().state = Printout::cancelled;
+    }
+  }
+
   std::string bytes;
   int not_ready_sends = 0;
   int failing_sends = 0;
+  std::vector<Printout> printouts;
 };
 
 }  // namespace fairwick::testing
