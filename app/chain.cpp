@@ -1,7 +1,7 @@
 // The loop that runs the chain of screens, and the one error recovery around it.
 #include "app/chain.hpp"
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 #include "console/keys.hpp"
 
 namespace fairwick::app {
@@ -19,8 +19,6 @@ Step recover(App& app, Step running, const std::exception_ptr& failure) {
   app.session.failure_name.clear();
   try {
     std::rethrow_exception(failure);
-  } catch (const console::ScriptEnded&) {
-    throw;
   } catch (const console::TerminalLost&) {
     throw;
   } catch (const Failure& e) {

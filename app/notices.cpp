@@ -1,7 +1,7 @@
 #include "app/notices.hpp"
 
+#include "common/failure.hpp"
 #include "console/cp437.hpp"
-#include "console/failure.hpp"
 
 namespace fairwick::app {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 
 namespace fairwick::console {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <utility>
 
+#include "common/failure.hpp"
 #include "console/cp437.hpp"
 #include "console/cups_library.hpp"
-#include "console/failure.hpp"
 
 namespace fairwick::console {
 

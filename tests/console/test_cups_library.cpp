@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "common/failure.hpp"
 #include "console/cups_library.hpp"
-#include "console/failure.hpp"
 
 namespace fairwick::console {
 namespace {

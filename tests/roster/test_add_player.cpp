@@ -81,7 +81,7 @@ TEST_F(AddPlayerTest, PlayersUntilEnd) {
 TEST_F(AddPlayerTest, EachPlayerOnACleanScreen) {
   t.keys.type("smith\r");
   type_record(t.keys, "3");
-  EXPECT_THROW(add_players(t.app), console::ScriptEnded);
+  EXPECT_THROW(add_players(t.app), fairwick::testing::ScriptEnded);
   EXPECT_EQ(t.row(1), "                        WHEN YOU WISH TO END NEW ENTRIES");
   EXPECT_EQ(t.row(5), "                                   TYPE END");
   EXPECT_EQ(t.row(6), "  PLAYER NO. 4");
