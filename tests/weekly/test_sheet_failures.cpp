@@ -12,10 +12,10 @@
 
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
-#include "league/files.hpp"
 #include "setup/setup.hpp"
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
+#include "support/memory_store.hpp"
 #include "support/scripted_keys.hpp"
 #include "weekly/week_fixture.hpp"
 #include "weekly/weekly.hpp"
@@ -129,7 +129,7 @@ TEST(SheetFailures, TheReasonNamesThePrinterFileAsItIsWritten) {
       const int reader = c.path == fifo ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
       fairwick::testing::ScriptedKeys keys;
       console::DevicePort port(c.path);
-      league::MemoryStore files;
+      fairwick::testing::MemoryStore files;
       app::Wiring w{keys, nullptr, port, files};
       w.league = fairwick::testing::week_league();
       if (reader >= 0) {
@@ -140,7 +140,7 @@ TEST(SheetFailures, TheReasonNamesThePrinterFileAsItIsWritten) {
       keys.hold();  // the failure's screen waits: there the run ends
       try {
         app::run(w.app, printout);
-      } catch (const console::ScriptEnded&) {
+      } catch (const fairwick::testing::ScriptEnded&) {
       }
       std::string shown;  // the reason's rows, joined where they were wrapped
       for (int r = 11; r <= 14; ++r) {
