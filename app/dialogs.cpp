@@ -6,6 +6,27 @@
 
 namespace fairwick::app {
 
+void lines_at(console::Console& c, int column, std::initializer_list<std::string_view> lines) {
+  for (const std::string_view line : lines) {
+    if (line.empty()) {
+      c.print_line();
+      continue;
+    }
+    c.tab_to(column);
+    c.print_text(line);
+  }
+}
+
+char lines_then_key(console::Console& c, int column, std::initializer_list<std::string_view> lines) {
+  lines_at(c, column, lines);
+  return key_letter(c.wait_key());
+}
+
+void rule_of_stars(console::Console& c, int column, int count) {
+  c.tab_to(column);
+  c.print_text(std::string(static_cast<std::size_t>(count), '*'));
+}
+
 void press_any_key(console::Console& c, int column) {
   c.tab_to(column);
   c.print_text("PRESS ANY KEY");

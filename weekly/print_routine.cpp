@@ -14,8 +14,6 @@ namespace fairwick::weekly {
 
 namespace {
 
-const std::string stars40(40, '*');
-
 constexpr const char* pair_titles[] = {"",
                                        "FIRST PAIR OF TEAMS",
                                        "SECOND PAIR OF TEAMS",
@@ -28,8 +26,7 @@ void pair_screen(console::Console& c, int pair) {
   c.clear_screen();
   c.locate(2, 30);
   c.print_text(pair_titles[pair]);
-  c.tab_to(20);
-  c.print_text(stars40);
+  app::rule_of_stars(c, 20, 40);
 }
 
 // A team of the league: a whole number from 1 to the number of teams; others are asked again.
@@ -66,8 +63,7 @@ Step print_routine(App& app) {
   if (!team_count_usable(app)) return Step::main_menu;
   c.clear_screen();
   c.banner(2, 30, " PRINT ROUTINE ");
-  c.tab_to(30);
-  c.print_text(std::string(15, '*'));
+  app::rule_of_stars(c, 30, 15);
   c.print_line();
   c.set_colours(console::blink_banner_colours);
   c.locate(3, 10);
@@ -117,8 +113,7 @@ Step pair_entry(App& app) {
     c.locate(3, 30);
   }
   c.print_text(pair_titles[1]);
-  c.tab_to(20);
-  c.print_text(stars40);
+  app::rule_of_stars(c, 20, 40);
 
   const int pairs = league::pairs_per_week(lg.settings.team_count);
   for (;;) {
