@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "console/cp437.hpp"
+#include "console/numbers.hpp"
+#include "league/league.hpp"
 
 namespace fairwick::app {
 
@@ -50,6 +52,10 @@ std::string input_text_until(console::Console& c, std::string_view prompt, bool 
     std::string answer = c.input_text(prompt);
     if (ok(answer)) return answer;
   }
+}
+
+int choice_number(const std::string& key) {
+  return league::whole(console::to_single(console::text_value(key)));
 }
 
 bool is_yes(const std::string& key) { return key == "Y" || key == "y"; }

@@ -27,6 +27,10 @@ std::string wait_menu_key(console::Console& c, std::string_view keys);
 // Asks with `prompt` until the typed answer passes `ok`, each time on the next row.
 std::string input_text_until(console::Console& c, std::string_view prompt, bool (*ok)(std::string_view));
 
+// The number a menu key stands for once mapped: the value of its text, whole (0 for a key
+// that is no number).
+int choice_number(const std::string& key);
+
 // Whether a key is "Y" or "y".
 bool is_yes(const std::string& key);
 

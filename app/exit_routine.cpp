@@ -53,7 +53,7 @@ Step exit_routine(App& app) {
   if (upper == "S") ses.menu_key = "1";
   if (upper == "X") ses.menu_key = "2";
   c.clear_screen();
-  ses.menu_choice = console::to_single(console::text_value(ses.menu_key));
+  ses.menu_choice = choice_number(ses.menu_key);
   if (ses.menu_choice == 1) return Step::save_current_data;
   if (ses.menu_choice == 2) return Step::quit;
   return Step::main_menu;

@@ -66,9 +66,9 @@ Step main_menu(App& app) {
     key = c.wait_key();
   } while (!menu_key_accepted(key));
   ses.menu_key = menu_number(key);
-  ses.menu_choice = console::to_single(console::text_value(ses.menu_key));
+  ses.menu_choice = choice_number(ses.menu_key);
   c.clear_screen();
-  switch (league::whole(ses.menu_choice)) {
+  switch (ses.menu_choice) {
     case 1:
       return Step::new_league;
     case 2:

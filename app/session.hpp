@@ -9,8 +9,8 @@
 namespace fairwick::app {
 
 struct Session {
-  float current_player = 0;
-  float menu_choice = 0;        // the running menu command's number
+  int current_player = 0;       // the player a screen works on
+  int menu_choice = 0;          // the running menu command's number
   std::string menu_key;         // the last menu key after its mapping, or a short answer
   std::string name_query;       // a name typed for a search or lookup
   std::string new_player_name;  // a name typed for a player being added

@@ -10,10 +10,28 @@
 
 namespace fairwick::app {
 
-using Lineup = league::Slots<float, league::max_team_size>;
+// Where a weekly sheet run stands; each week's first and last pair move it on by one.
+enum class SheetPass {
+  this_week_first_pair,  // also before any run
+  this_week_more_pairs,
+  next_week_first_pair,  // this week printed: the closing question, the roll-over, next week's first pair
+  next_week_more_pairs,
+  finished,
+};
+
+inline SheetPass next_pass(SheetPass pass) {
+  return pass == SheetPass::finished ? pass : static_cast<SheetPass>(static_cast<int>(pass) + 1);
+}
+
+// Whether this week's pairs are being printed, with their points and marks.
+inline bool this_week(SheetPass pass) {
+  return pass == SheetPass::this_week_first_pair || pass == SheetPass::this_week_more_pairs;
+}
+
+using Lineup = league::Slots<int, league::max_team_size>;  // player numbers, 0 for none
 
 struct SheetWork {
-  float sheet_pass = 0;  // 0 this week's first pair ... 4 run finished
+  SheetPass sheet_pass = SheetPass::this_week_first_pair;
 
   // Formed each time a team is listed: its members in ascending handicap order, and the
   // sum of their week's points.
@@ -21,10 +39,10 @@ struct SheetWork {
   league::Slots<float, league::max_teams> team_week_points{};
 
   // The pair being entered, and how many pairs of the week are printed.
-  float week_pair_count = 0;
+  int week_pair_count = 0;
   std::string match_date;
-  float pair_first_team = 0;
-  float pair_second_team = 0;
+  int pair_first_team = 0;
+  int pair_second_team = 0;
   Lineup pair_first_lineup{};
   Lineup pair_second_lineup{};
 
@@ -32,10 +50,10 @@ struct SheetWork {
   // players follow the roster.
   void renumber_after_delete(int deleted, int last) {
     for (auto& row : team_lineup) {
-      for (float& p : row) p = league::renumbered(p, deleted, last);
+      for (int& p : row) p = league::renumbered(p, deleted, last);
     }
     for (auto* row : {&pair_first_lineup, &pair_second_lineup}) {
-      for (float& p : *row) p = league::renumbered(p, deleted, last);
+      for (int& p : *row) p = league::renumbered(p, deleted, last);
     }
   }
 };

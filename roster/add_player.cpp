@@ -33,7 +33,7 @@ Step add_flow(App& app, Then then) {
     }
     const int p = lg.players() + 1;
     lg.roster.player_count = static_cast<float>(p);
-    app.session.current_player = static_cast<float>(p);
+    app.session.current_player = p;
 
     c.tab_to(25);
     c.print_text("WHEN YOU WISH TO END NEW ENTRIES ");

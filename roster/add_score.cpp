@@ -27,7 +27,7 @@ char follow_up_menu(console::Console& c) {
 Step score_screen(App& app, Step change_another) {
   auto& c = app.console;
   auto& lg = app.league;
-  const int p = league::whole(app.session.current_player);
+  const int p = app.session.current_player;
   if (p < 1 || p > lg.players()) return Step::main_menu;
 
   c.clear_screen();

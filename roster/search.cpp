@@ -12,7 +12,7 @@ namespace {
 std::optional<int> lookup(App& app) {
   app.console.print_line();
   const auto p = league::find_by_prefix(app.league, app.session.name_query);
-  if (p) app.session.current_player = static_cast<float>(*p);
+  if (p) app.session.current_player = *p;
   return p;
 }
 
@@ -85,7 +85,7 @@ int find_player(App& app) {
 
 Step delete_player(App& app) {
   auto& c = app.console;
-  const int p = league::whole(app.session.current_player);
+  const int p = app.session.current_player;
   const int last = app.league.players();
   league::delete_player(app.league, p);
   app.session.sheet.renumber_after_delete(p, last);

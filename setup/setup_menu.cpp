@@ -79,9 +79,9 @@ Step setup_utilities(App& app) {
   auto& ses = app.session;
   draw_setup_menu(c);
   ses.menu_key = choice_text(app::wait_menu_key(c, "123456789RPCTN")[0]);
-  ses.menu_choice = console::to_single(console::text_value(ses.menu_key));
+  ses.menu_choice = app::choice_number(ses.menu_key);
   c.clear_screen();
-  return choice_steps[league::whole(ses.menu_choice)];
+  return choice_steps[ses.menu_choice];
 }
 
 Step finished(console::Console& c) {

@@ -30,11 +30,11 @@ void pair_screen(console::Console& c, int pair) {
 }
 
 // A team of the league: a whole number from 1 to the number of teams; others are asked again.
-float ask_team(App& app, std::string_view prompt) {
+int ask_team(App& app, std::string_view prompt) {
   const int teams = league::whole_team_count(app.league.settings.team_count).value_or(0);
   for (;;) {
     const float t = app.console.input_number(prompt);
-    if (t == std::floor(t) && t >= 1 && t <= static_cast<float>(teams)) return t;
+    if (t == std::floor(t) && t >= 1 && t <= static_cast<float>(teams)) return static_cast<int>(t);
   }
 }
 
@@ -47,8 +47,8 @@ void ask_pair(App& app) {
   c.print_text("VS.");
   c.print_line();
   sheet.pair_second_team = ask_team(app, "                          SECOND TEAM OF PAIR ");
-  const int a = league::whole(sheet.pair_first_team);
-  const int b = league::whole(sheet.pair_second_team);
+  const int a = sheet.pair_first_team;
+  const int b = sheet.pair_second_team;
   const int n = league::members_per_team(app.league.settings);
   for (int r = 1; r <= n; ++r) {
     sheet.pair_first_lineup[r] = sheet.team_lineup[a][r];
@@ -102,12 +102,12 @@ Step pair_entry(App& app) {
   app::wait_menu_key(c, "S");
   sheet.week_pair_count = 0;
   c.clear_screen();
-  if (league::whole(sheet.sheet_pass) == 2) {
+  if (sheet.sheet_pass == app::SheetPass::next_week_first_pair) {
     c.locate(1, 35);
     c.print_text("NEXT WEEKS");
     c.locate(2, 30);
   } else {
-    sheet.sheet_pass = 0;
+    sheet.sheet_pass = app::SheetPass::this_week_first_pair;
     c.locate(1, 35);
     c.print_text("THIS WEEKS");
     c.locate(3, 30);
@@ -118,23 +118,24 @@ Step pair_entry(App& app) {
   const int pairs = league::pairs_per_week(lg.settings.team_count);
   for (;;) {
     ask_pair(app);
-    const int pass = league::whole(sheet.sheet_pass);
-    if (pass == 0 || pass == 2) print_week_heading(app.printer, lg, sheet);
+    const app::SheetPass pass = sheet.sheet_pass;
+    if (pass == app::SheetPass::this_week_first_pair || pass == app::SheetPass::next_week_first_pair) {
+      print_week_heading(app.printer, lg, sheet);
+    }
     print_pair_block(app.printer, lg, sheet);
     pair_page_break(app.printer, lg, sheet);
-    sheet.week_pair_count += 1;
-    const int k = league::whole(sheet.week_pair_count);
+    const int k = ++sheet.week_pair_count;
     if (k >= 2 && k < pairs) {
       pair_screen(c, k + 1);
       continue;
     }
-    sheet.sheet_pass += 1;
-    switch (league::whole(sheet.sheet_pass)) {
-      case 2:
+    sheet.sheet_pass = app::next_pass(sheet.sheet_pass);
+    switch (sheet.sheet_pass) {
+      case app::SheetPass::next_week_first_pair:
         end_of_pairs_page_break(app.printer, lg);
         print_week_summary(app.printer, lg);
         return Step::closing_question;
-      case 4:
+      case app::SheetPass::finished:
         print_player_lists(app.printer, lg);
         return Step::main_menu;
       default:
@@ -161,7 +162,7 @@ Step closing_question(App& app) {
     c.print_text(line.text);
   }
   if (app::is_yes(c.wait_key())) return Step::roll_over;
-  app.session.sheet.sheet_pass = 0;
+  app.session.sheet.sheet_pass = app::SheetPass::this_week_first_pair;
   app.session.sheet.week_pair_count = 0;
   return Step::main_menu;
 }

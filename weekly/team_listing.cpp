@@ -121,7 +121,7 @@ void list_team(App& app, const std::string& team) {
   for (int slot = 1; slot <= n; ++slot) {
     const int m = members[static_cast<std::size_t>(slot - 1)];
     sheet.team_week_points[t] += lg.roster.week_points[m];
-    if (forms_lineup) sheet.team_lineup[t][slot] = static_cast<float>(m);
+    if (forms_lineup) sheet.team_lineup[t][slot] = m;
     c.tab_to(20);
     c.print_number(league::printed_handicap(lg, m), End::stay);
     c.tab_to(30);

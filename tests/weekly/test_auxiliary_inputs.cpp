@@ -98,7 +98,7 @@ TEST_F(AuxiliaryTest, EachListIsClearedWhenItBegins) {
   t.keys.type("\r\r\rfox\r\r\r");
   EXPECT_EQ(run_step(), Step::main_menu);  // an empty low-net answer
   for (const auto* list : {&w.sub_player, &w.sub_for, &w.did_not_play, &w.no_sub_available, &w.low_net}) {
-    for (float slot : *list) EXPECT_EQ(slot, 0);
+    for (const int slot : *list) EXPECT_EQ(slot, 0);
   }
   EXPECT_EQ(w.low_gross[1], 6);
   EXPECT_EQ(w.low_gross[2], 0);

@@ -9,6 +9,7 @@
 namespace fairwick::weekly {
 namespace {
 
+using app::SheetPass;
 using app::Step;
 using fairwick::testing::TestApp;
 
@@ -171,14 +172,14 @@ TEST_F(TeamListingTest, AShortTeamIsCompletedThroughTheAddFlow) {
 
 // Main menu "7" in the middle of a roll-over still shows the totals and the choices.
 TEST_F(TeamListingTest, TheMenuListingNeverJoinsARollOver) {
-  t.app.session.sheet.sheet_pass = 2;
+  t.app.session.sheet.sheet_pass = SheetPass::next_week_first_pair;
   t.keys.type("1\r");
   EXPECT_TRUE(t.run_from(Step::team_listing));
   EXPECT_EQ(t.row(9), "                            TOTAL PTS. THIS WEEK-  3.5");
   EXPECT_EQ(t.row(23), "                             ENTER FOR MAIN MENU");
   t.keys.add("x");
   EXPECT_TRUE(t.run_from(Step::team_listing));
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, 2);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
 }
 
 // A deleted player leaves the line-ups; the last player keeps his place under his new number.
