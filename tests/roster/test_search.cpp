@@ -3,6 +3,7 @@
 
 #include "league/league_file.hpp"
 #include "roster/roster.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster {
@@ -20,11 +21,14 @@ TEST_F(SearchTest, AMatchShowsThePlayerAndTheResultMenu) {
   t.keys.type("jon\r");
   t.keys.add("r");
   EXPECT_EQ(search_player(t.app), Step::main_menu);
-  EXPECT_EQ(t.row(1), "                               SEARCH FOR PLAYER");
-  EXPECT_EQ(t.row(2), "                    ****************************************");
-  EXPECT_EQ(t.row(3), "           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ? jon");
-  EXPECT_EQ(t.row(4), "");
-  EXPECT_EQ(t.row(5), "    NO.       PLAYER NAME           SCORES            PTS         HDCP");
+  expect_rows(t, 1,
+              {
+                  "                               SEARCH FOR PLAYER",
+                  "                    ****************************************",
+                  "           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ? jon",
+                  "",
+                  "    NO.       PLAYER NAME           SCORES            PTS         HDCP",
+              });
   EXPECT_EQ(t.row(7), "    2        JONES AL         0    0    0    0         3.5         5");
   EXPECT_EQ(t.row(9), "                           (S) SEARCH FOR ANOTHER PLAYER");
   EXPECT_EQ(t.row(15), "                           (A) ADD NEW SCORE TO PLAYER");
