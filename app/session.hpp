@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/sheet_work.hpp"
+#include "weekly/sheet_work.hpp"
 
 namespace fairwick::app {
 
@@ -15,7 +15,7 @@ struct Session {
   std::string name_query;       // a name typed for a search or lookup
   std::string new_player_name;  // a name typed for a player being added
   std::string failure_reason;   // what stopped the screen that the recovery handles
-  SheetWork sheet;
+  weekly::SheetWork sheet;
 };
 
 }  // namespace fairwick::app

@@ -102,12 +102,12 @@ Step pair_entry(App& app) {
   app::wait_menu_key(c, "S");
   sheet.week_pair_count = 0;
   c.clear_screen();
-  if (sheet.sheet_pass == app::SheetPass::next_week_first_pair) {
+  if (sheet.sheet_pass == SheetPass::next_week_first_pair) {
     c.locate(1, 35);
     c.print_text("NEXT WEEKS");
     c.locate(2, 30);
   } else {
-    sheet.sheet_pass = app::SheetPass::this_week_first_pair;
+    sheet.sheet_pass = SheetPass::this_week_first_pair;
     c.locate(1, 35);
     c.print_text("THIS WEEKS");
     c.locate(3, 30);
@@ -118,8 +118,8 @@ Step pair_entry(App& app) {
   const int pairs = league::pairs_per_week(lg.settings.team_count);
   for (;;) {
     ask_pair(app);
-    const app::SheetPass pass = sheet.sheet_pass;
-    if (pass == app::SheetPass::this_week_first_pair || pass == app::SheetPass::next_week_first_pair) {
+    const SheetPass pass = sheet.sheet_pass;
+    if (pass == SheetPass::this_week_first_pair || pass == SheetPass::next_week_first_pair) {
       print_week_heading(app.printer, lg, sheet);
     }
     print_pair_block(app.printer, lg, sheet);
@@ -129,13 +129,13 @@ Step pair_entry(App& app) {
       pair_screen(c, k + 1);
       continue;
     }
-    sheet.sheet_pass = app::next_pass(sheet.sheet_pass);
+    sheet.sheet_pass = next_pass(sheet.sheet_pass);
     switch (sheet.sheet_pass) {
-      case app::SheetPass::next_week_first_pair:
+      case SheetPass::next_week_first_pair:
         end_of_pairs_page_break(app.printer, lg);
         print_week_summary(app.printer, lg);
         return Step::closing_question;
-      case app::SheetPass::finished:
+      case SheetPass::finished:
         print_player_lists(app.printer, lg);
         return Step::main_menu;
       default:
@@ -162,7 +162,7 @@ Step closing_question(App& app) {
     c.print_text(line.text);
   }
   if (app::is_yes(c.wait_key())) return Step::roll_over;
-  app.session.sheet.sheet_pass = app::SheetPass::this_week_first_pair;
+  app.session.sheet.sheet_pass = SheetPass::this_week_first_pair;
   app.session.sheet.week_pair_count = 0;
   return Step::main_menu;
 }

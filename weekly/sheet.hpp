@@ -3,15 +3,15 @@
 // reaches it; a failing printer throws (a printer that is not ready is waited for inside it).
 #pragma once
 
-#include "app/sheet_work.hpp"
 #include "console/printer.hpp"
 #include "league/league.hpp"
+#include "weekly/sheet_work.hpp"
 
 namespace fairwick::weekly {
 
 using console::Printer;
 using league::League;
-using Sheet = app::SheetWork;
+using Sheet = SheetWork;
 
 // "THIS WEEK" while this week's pairs are printed, "NEXT WEEK" after.
 void print_week_heading(Printer& pr, const League& lg, const Sheet& sheet);

@@ -10,7 +10,6 @@
 namespace fairwick::weekly {
 namespace {
 
-using app::SheetPass;
 using app::Step;
 using fairwick::testing::TestApp;
 

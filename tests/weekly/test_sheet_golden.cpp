@@ -14,7 +14,6 @@
 namespace fairwick::weekly {
 namespace {
 
-using app::SheetPass;
 using app::Step;
 using fairwick::testing::TestApp;
 

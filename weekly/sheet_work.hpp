@@ -1,5 +1,6 @@
 // The weekly sheet's working values: formed by the team listing and the print dialogue, read
-// by the printed sheet. Only remembered for this run.
+// by the printed sheet. Only remembered for this run, in the session; they need only the
+// league's records.
 #pragma once
 
 #include <array>
@@ -8,7 +9,7 @@
 #include "league/league.hpp"
 #include "league/roster_rules.hpp"
 
-namespace fairwick::app {
+namespace fairwick::weekly {
 
 // Where a weekly sheet run stands; each week's first and last pair move it on by one.
 enum class SheetPass {
@@ -24,7 +25,7 @@ inline SheetPass next_pass(SheetPass pass) {
 }
 
 // Whether this week's pairs are being printed, with their points and marks.
-inline bool this_week(SheetPass pass) {
+inline bool is_this_week(SheetPass pass) {
   return pass == SheetPass::this_week_first_pair || pass == SheetPass::this_week_more_pairs;
 }
 
@@ -58,4 +59,4 @@ struct SheetWork {
   }
 };
 
-}  // namespace fairwick::app
+}  // namespace fairwick::weekly
