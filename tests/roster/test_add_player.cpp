@@ -15,10 +15,7 @@ using app::Step;
 using fairwick::testing::TestApp;
 using testing::type_record;
 
-struct AddPlayerTest : ::testing::Test {
-  TestApp t;
-  void SetUp() override { league::parse_league(fairwick::testing::small_league_file, t.league); }
-};
+struct AddPlayerTest : testing::SmallLeagueTest {};
 
 TEST_F(AddPlayerTest, TheScreenAndRefusedNames) {
   t.keys.add("4");

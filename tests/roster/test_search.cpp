@@ -3,6 +3,7 @@
 
 #include "league/league_file.hpp"
 #include "roster/roster.hpp"
+#include "roster/roster_fixtures.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
@@ -12,10 +13,7 @@ namespace {
 using app::Step;
 using fairwick::testing::TestApp;
 
-struct SearchTest : ::testing::Test {
-  TestApp t;
-  void SetUp() override { league::parse_league(fairwick::testing::small_league_file, t.league); }
-};
+struct SearchTest : testing::SmallLeagueTest {};
 
 TEST_F(SearchTest, AMatchShowsThePlayerAndTheResultMenu) {
   t.keys.type("jon\r");
