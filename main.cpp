@@ -5,49 +5,79 @@
 #include <exception>
 #include <string>
 
+#include "app/actions.hpp"
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
 #include "console/printer.hpp"
 #include "console/terminal.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
+#include "league/new_league.hpp"
 
 namespace {
 
 constexpr const char* usage =
     "Usage: fairwick [--printer PATH]\n"
+    "       fairwick --explain NAME | --export-csv FILE | --schedule N [WEEKS]\n"
+    "       fairwick --history | --restore WHICH | --new-league\n"
     "A secretary for a golf league. Run it in the directory that holds the league file LEAGDAT,\n"
-    "a regular file that one FAIRWICK at a time works on; a save replaces it whole.\n"
+    "a regular file that one FAIRWICK at a time works on; a save replaces it whole and keeps\n"
+    "the league it replaced in LEAGDAT.history/ (the newest 52).\n"
     "\n"
     "  --printer PATH  send printouts to PATH (a printer device, or a file that they are\n"
     "                  appended to); the default is /dev/lp0, the first parallel port\n"
+    "  --new-league    write an empty league file LEAGDAT here to start a new league from,\n"
+    "                  never over an existing one, and exit\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
     "Exit status: 0 when the program ended normally, 1 when the league could not be opened\n"
     "(it is open in another FAIRWICK, or LEAGDAT is not a regular file) or the terminal was\n"
-    "lost, 2 for a wrong command line. See fairwick(1).\n";
+    "lost or an action could not be done, 2 for a wrong command line. See fairwick(1).\n";
+
+// --new-league: the built-in empty league as LEAGDAT in the current directory.
+int write_new_league() {
+  using namespace fairwick::league;
+  try {
+    create_league_file(league_file_name, new_league_template());
+  } catch (const LeagueFileExists&) {
+    std::fputs("fairwick: LEAGDAT exists already here; --new-league never replaces a league file.\n", stderr);
+    return 1;
+  } catch (const fairwick::Failure& e) {
+    std::fprintf(stderr, "fairwick: %s\n", e.what());
+    return 1;
+  }
+  std::puts(
+      "fairwick: wrote an empty league to LEAGDAT. Start fairwick here and choose 1 in the main menu\n"
+      "to set up the league and its players.");
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string printer_path = "/dev/lp0";
+  bool new_league = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(usage, stdout);
+      std::fputs(fairwick::app::actions_help, stdout);
       return 0;
     }
     if (arg == "--version") {
       std::printf("fairwick %s\n", FAIRWICK_VERSION);
       return 0;
     }
+    if (fairwick::app::is_action(arg)) return fairwick::app::run_action(argc, argv, i);
     if (arg == "--printer") {
       if (i + 1 >= argc) {
         std::fputs("fairwick: the option --printer needs a path: --printer PATH\n", stderr);
         return 2;
       }
       printer_path = argv[++i];
+    } else if (arg == "--new-league") {
+      new_league = true;
     } else if (arg.rfind("--printer=", 0) == 0) {
       printer_path = arg.substr(10);
     } else {
@@ -59,6 +89,7 @@ int main(int argc, char** argv) {
     std::fputs("fairwick: the option --printer needs a path: --printer PATH\n", stderr);
     return 2;
   }
+  if (new_league) return write_new_league();
   // A printer pipe without a reader must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
 
@@ -77,6 +108,7 @@ int main(int argc, char** argv) {
   // With the lock held, what an interrupted save left behind is nobody's.
   files.remove_leftovers(league::league_file_name);
   console::set_exit_cleanup(&league::remove_unfinished_save);
+  files.keep_history();
 
   std::string farewell;
   int status = 0;
@@ -93,5 +125,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!farewell.empty()) std::fprintf(stderr, "fairwick: %s\n", farewell.c_str());
+  if (!files.history_problem().empty()) {
+    std::fprintf(stderr, "fairwick: the league was saved, but %s\n", files.history_problem().c_str());
+  }
   return status;
 }

@@ -37,7 +37,9 @@ void missing_file_notice(App& app) {
   c.banner(12, 8, " THE FILE LEAGDAT. MUST BE IN THE SAME DIRECTORY AS THE PROGRAM ");
   discard_typed_ahead(c);  // the key that ended the title must not end this at once
   c.pause(8);
-  app.farewell = "The file LEAGDAT must be in the directory that fairwick is started in.";
+  app.farewell =
+      "The file LEAGDAT must be in the directory that fairwick is started in; fairwick --new-league "
+      "writes an empty one there.";
 }
 
 void incomplete_file_notice(App& app, int players) {

@@ -10,8 +10,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "console/write_all.hpp"
+#include "league/history.hpp"
 
 namespace fairwick::league {
 
@@ -282,7 +284,10 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   FdCloser closer(fd);
   std::string keep;    // the old file's second name, once made
   std::string backup;  // the backup made by this save
+  std::string kept;    // the old file's name in the history, once made
+  last_kept_.clear();
   const auto fail = [&](const std::string& what, int err) {
+    if (!kept.empty()) ::unlink(kept.c_str());
     if (const int still_open = closer.release(); still_open >= 0) ::close(still_open);
     if (!temp.empty()) ::unlink(temp.c_str());
     forget(temp_slot);
@@ -341,6 +346,13 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
       fail("cannot keep the old " + name + " while saving", err);
     }
   }
+  // Kept before the rename, so that a save cut short after it has lost nothing.
+  if (old_regular && history_) {
+    err = keep_in_history(name, keep, kept);
+    const std::string what = "cannot keep the old " + name + " in " + history_folder_name(name) + "/";
+    if (err != 0 && history_->required) fail(what, err);
+    if (err != 0) history_problem_ = what + ": " + describe(err);
+  }
 
   if (fails(SaveStep::rename) || ::rename(temp.c_str(), target.c_str()) != 0) {
     fail("cannot replace " + name, errno);
@@ -360,6 +372,73 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   }
   if (!keep.empty()) ::unlink(keep.c_str());
   forget(keep_slot);
+  if (!kept.empty()) {
+    last_kept_ = kept.substr(kept.rfind('/') + 1);
+    prune_history(name);
+  }
+}
+
+void DiskStore::keep_history(std::function<std::time_t()> clock) {
+  const bool required = history_ && history_->required;
+  history_ = History{required, std::move(clock)};
+}
+
+void DiskStore::require_history() {
+  if (!history_) history_ = History{};
+  history_->required = true;
+}
+
+std::vector<std::string> DiskStore::history_names(const std::string& name) const {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(path(history_folder_name(name)).c_str());
+  if (d == nullptr) return names;
+  while (const dirent* entry = ::readdir(d)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
+  }
+  ::closedir(d);
+  return names;
+}
+
+// A hard link where the file system allows, else a complete copy that takes the name only when
+// it is on the disk. A name taken in the same second moves on to the next one.
+int DiskStore::keep_in_history(const std::string& name, const std::string& old_file, std::string& kept) {
+  const std::string folder = path(history_folder_name(name));
+  if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+  const std::time_t now = history_->clock ? history_->clock() : std::time(nullptr);
+  for (int nth = 1; nth <= max_backups; ++nth) {
+    const std::string entry = folder + "/" + history_entry_name(name, now, nth);
+    int err = fails(SaveStep::keep_history) ? errno : link_error(old_file, entry);
+    if (link_refused(err)) {
+      const std::string copy = entry + std::string(new_infix) + std::string(temp_letters);
+      ::unlink(copy.c_str());
+      err = copy_file(old_file, copy);
+      struct stat info {};
+      if (err == 0 && ::lstat(entry.c_str(), &info) == 0) err = EEXIST;
+      if (err == 0 && ::rename(copy.c_str(), entry.c_str()) != 0) err = errno;
+      if (err != 0) ::unlink(copy.c_str());
+    }
+    if (err == 0) {
+      kept = entry;
+      sync_directory(folder);
+      return 0;
+    }
+    if (err != EEXIST) return err;
+  }
+  return EEXIST;
+}
+
+void DiskStore::prune_history(const std::string& name) {
+  const std::string folder = path(history_folder_name(name));
+  for (const std::string& old : beyond_kept(name, history_names(name))) {
+    std::string file = folder;
+    file.append("/").append(old);
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::unlink(file.c_str()) != 0) {
+      history_problem_ = "cannot remove the old " + file + ": " + describe(errno);
+    }
+  }
 }
 
 namespace {

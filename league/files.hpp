@@ -2,11 +2,13 @@
 // directory, with the lock that keeps one league open once; MemoryStore is for tests.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/failure.hpp"
 
@@ -71,7 +73,7 @@ class LeagueLock {
 };
 
 // The steps of a save on disk, in order; a test may make one of them fail.
-enum class SaveStep { create, write, sync, backup, keep_old, rename, sync_directory };
+enum class SaveStep { create, write, sync, backup, keep_old, rename, sync_directory, keep_history };
 
 class DiskStore : public FileStore {
  public:
@@ -89,8 +91,21 @@ class DiskStore : public FileStore {
   // NAME.fairwick-old-XXXXXX). Only with the lock held.
   void remove_leftovers(const std::string& name);
 
-  // Tests: the next saves fail at `step` with the system error `error` (at the backup and
-  // keep_old steps, the hard link fails so).
+  // From now on each save keeps the file it replaces in NAME.history/ (league/history.hpp). A
+  // save goes on when that cannot be done; history_problem() then says why. `clock` tells the
+  // time of a save (tests); the default is the system's.
+  void keep_history(std::function<std::time_t()> clock = {});
+  // As keep_history, but a save whose old file cannot be kept fails, leaving the file as it was.
+  void require_history();
+  // Why a save could not keep the file it replaced; empty when every save could.
+  const std::string& history_problem() const { return history_problem_; }
+  // The name in NAME.history/ that the last save kept the old file under; empty for none.
+  const std::string& last_kept() const { return last_kept_; }
+  // The names of the files in NAME.history/.
+  std::vector<std::string> history_names(const std::string& name) const;
+
+  // Tests: the next saves fail at `step` with the system error `error` (at the backup,
+  // keep_old and keep_history steps, the hard link fails so).
   void fail_at(SaveStep step, int error) { fault_ = Fault{step, error, {}}; }
   // Tests: `action` runs when the next saves reach `step`.
   void interrupt_at(SaveStep step, std::function<void()> action) {
@@ -103,11 +118,20 @@ class DiskStore : public FileStore {
     int error;
     std::function<void()> action;
   };
+  struct History {
+    bool required = false;
+    std::function<std::time_t()> clock;
+  };
   void save(const std::string& name, std::string_view bytes, bool keep_old);
+  int keep_in_history(const std::string& name, const std::string& old_file, std::string& kept);
+  void prune_history(const std::string& name);
   bool fails(SaveStep step) const;
   std::string path(const std::string& name) const;
   std::string directory_;
   std::optional<Fault> fault_;
+  std::optional<History> history_;
+  std::string history_problem_;
+  std::string last_kept_;
 };
 
 // What a signal that ends the program calls: removes the files of a save in progress and the

@@ -103,7 +103,7 @@ TEST(Hardening, KillNineDuringSavesLeavesTheOldFileOrTheNew) {
   ASSERT_TRUE(at_title(s)) << s.dump();
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "LEAGDAT" || name == "LEAGDAT.fairwick-lock") << name;
+    EXPECT_TRUE(name == "LEAGDAT" || name == "LEAGDAT.fairwick-lock" || name == "LEAGDAT.history") << name;
   }
   s.send("9xX");
   EXPECT_EQ(s.wait_exit(), 0);

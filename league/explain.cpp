@@ -1,0 +1,129 @@
+#include "league/explain.hpp"
+
+#include <cstdio>
+
+#include "console/numbers.hpp"
+#include "league/handicap.hpp"
+#include "league/roster_rules.hpp"
+#include "league/unicode_text.hpp"
+
+namespace fairwick::league {
+
+namespace {
+
+std::string decimals(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
+}
+
+std::string plain_number(float value) {
+  std::string text = console::number_text(value);
+  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+  return text;
+}
+
+// The whole number the listing shows for a stored handicap text.
+std::string listed(const std::string& handicap) {
+  return plain_number(console::to_single(playing_handicap(handicap)));
+}
+
+// A stored text as the explanation names it.
+std::string shown(const std::string& text) { return text.empty() ? "an empty text" : utf8_text(text); }
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string step_line(const std::string& what, const std::string& value) {
+  return "  " + padded(what, 36) + value + "\n";
+}
+
+}  // namespace
+
+std::string handicap_explanation(const League& league, int p) {
+  if (p < 1 || p > max_players) return {};
+  const HandicapSteps steps = handicap_steps(league, p);
+  const PlayerRoster& r = league.roster;
+  const std::string& stored = r.handicap[p];
+  std::string out = utf8_text(r.player_name[p]) + ", player " + std::to_string(p) + " of " +
+                    utf8_text(league.settings.league_name) + "\n";
+  const std::string method_text = plain_number(league.settings.handicap_method);
+  if (steps.method == 0) {
+    out += "Handicap method " + method_text + ": neither 20 nor 13, so no handicap is worked out\n";
+  } else {
+    out += "Handicap method " + method_text + ": the best 10 of the last " + std::to_string(steps.method) +
+           " scores, at 96 %, less the course par\n";
+  }
+  out += "\nScore slots as stored, oldest first (slot 20 is the newest):\n";
+  for (int k = 1; k <= score_slots; ++k) {
+    std::string line =
+        "  slot " + padded((k < 10 ? " " : "") + std::to_string(k), 4) + padded(utf8_text(r.score[p][k]), 8);
+    if (steps.method == 0) {
+      // Nothing is counted or skipped.
+    } else if (k < steps.first) {
+      line += "not among the last 13";
+    } else if (steps.counted[k]) {
+      line += "counted";
+    } else if (steps.value[k] == 0) {
+      line += "no score, skipped";
+    } else if (steps.computed()) {
+      line += "not among the best 10";
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  out += "\n";
+  if (steps.method == 0) {
+    out += "The handicap stays as LEAGDAT holds it: " + shown(stored) + ", " + listed(stored) +
+           " in the player listing.\n";
+    return out;
+  }
+  const int considered = score_slots - steps.first + 1;
+  const int recorded = considered - steps.empty;
+  if (!steps.computed()) {
+    out +=
+        "No score in the " + std::to_string(considered) +
+        " slots considered: no handicap is worked out, and it stays as LEAGDAT holds it: " + shown(stored) +
+        ", " + listed(stored) + " in the player listing.\n";
+    return out;
+  }
+  const std::string slots = " in the last " + std::to_string(considered) + " slots";
+  if (recorded > 10) {
+    out += "Counted: the lowest 10 of the " + std::to_string(recorded) + " scores" + slots;
+  } else {
+    out += "Counted: " +
+           (recorded == 1 ? std::string("the only score") : "all " + std::to_string(recorded) + " scores") +
+           slots;
+  }
+  if (steps.empty > 0) {
+    out += " (" + std::to_string(steps.empty) + (steps.empty == 1 ? " slot" : " slots") +
+           " without a score skipped)";
+  }
+  out += "\n";
+  const std::string sum_text = plain_number(steps.sum);
+  out += step_line("Sum of the counted scores", sum_text);
+  out += step_line("Average (" + sum_text + " / " + std::to_string(steps.divisor) + ")",
+                   decimals(static_cast<double>(steps.sum) / steps.divisor));
+  out += step_line("96 % of the average", decimals(steps.ninety_six));
+  out += step_line("Plus .5, so that it rounds half up", decimals(steps.ninety_six + 0.5));
+  out +=
+      step_line("Less the course par " + plain_number(league.settings.course_par), decimals(steps.unrounded));
+  out += step_line("Handicap as LEAGDAT stores it", steps.text);
+  out += step_line("Handicap in the player listing", listed(steps.text));
+  if (stored != steps.text) {
+    out += "\nLEAGDAT holds " + shown(stored) +
+           " now, worked out from earlier scores or settings; it becomes " + steps.text +
+           " when the handicaps are next updated.\n";
+  }
+  return out;
+}
+
+std::optional<std::string> explain_handicap(const League& league, std::string_view query) {
+  const std::optional<int> p = find_by_prefix(league, query);
+  if (!p) return std::nullopt;
+  return handicap_explanation(league, *p);
+}
+
+}  // namespace fairwick::league

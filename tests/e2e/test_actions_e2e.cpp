@@ -1,0 +1,420 @@
+// The command-line actions of the real program on the demo league: a handicap explained, the
+// league as CSV read back by Python's csv module, a schedule; and the history kept by real
+// saves in a terminal, through kill -9, a restore and its undo, and a folder it cannot write.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/league_dir.hpp"
+#include "e2e/pty_session.hpp"
+#include "league/history.hpp"
+#include "league/league_file.hpp"
+#include "league/unicode_text.hpp"
+
+namespace fairwick::e2e {
+namespace {
+
+using fairwick::testing::file_contents;
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The program run to its end in `cwd` with its output and errors caught apart.
+Outcome run(const std::vector<std::string>& args, const fs::path& cwd) {
+  const fairwick::testing::TempDir caught;
+  const std::string out_path = (caught.path / "out").string();
+  const std::string err_path = (caught.path / "err").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int none = ::open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || none < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(120);
+    ::dup2(none, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(121);
+  }
+  Outcome result;
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  result.out = file_contents(out_path);
+  result.err = file_contents(err_path);
+  return result;
+}
+
+Outcome fairwick(std::vector<std::string> args, const fs::path& cwd) {
+  args.insert(args.begin(), FAIRWICK_BINARY);
+  return run(args, cwd);
+}
+
+std::string demo_file() { return file_contents(fs::path(FAIRWICK_EXAMPLES) / "demo" / "LEAGDAT"); }
+
+league::League parsed(const std::string& bytes) {
+  league::League lg;
+  EXPECT_TRUE(league::parse_league(bytes, lg).complete);
+  return lg;
+}
+
+bool one_line(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+
+TEST(Actions, ExplainAHandicapByTheSearchsPrefix) {
+  LeagueDir dir(demo_file());
+  const league::League lg = parsed(demo_file());
+  for (const int p : {1, 17, lg.players()}) {
+    const std::string& name = lg.roster.player_name[p];
+    const Outcome r = fairwick({"--explain", name}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind(name + ", player " + std::to_string(p) + " of BIRCHWOOD VALLEY MEN'S LEAGUE\n", 0),
+              0U)
+        << r.out;
+    EXPECT_NE(r.out.find("  Handicap as LEAGDAT stores it       " + lg.roster.handicap[p] + "\n"),
+              std::string::npos)
+        << r.out;
+  }
+  // Typed in small letters, the first name that begins so.
+  const Outcome lower = fairwick({"--explain", "b"}, dir.path());
+  ASSERT_EQ(lower.status, 0);
+  EXPECT_EQ(lower.out.rfind("BAKER TOM, player 2 ", 0), 0U) << lower.out;
+
+  // Typed in UTF-8, upper-cased in the code page: "mü" finds MÜLLER.
+  std::string muller = demo_file();
+  muller.replace(muller.find("BAKER TOM"), 9, "M\x9ALLER TOM");
+  LeagueDir other(muller);
+  const Outcome accented = fairwick({"--explain", "m\xC3\xBC"}, other.path());
+  ASSERT_EQ(accented.status, 0) << accented.err;
+  EXPECT_EQ(accented.out.rfind("M\xC3\x9CLLER TOM, player 2 ", 0), 0U) << accented.out;
+
+  for (const char* nobody : {"ZZZ", "\xE2\x82\xAC", "\xFF"}) {
+    const Outcome none = fairwick({"--explain", nobody}, dir.path());
+    EXPECT_EQ(none.status, 1) << nobody;
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, std::string("fairwick: no player's name begins with ") + nobody + "\n");
+  }
+  EXPECT_EQ(file_contents(dir.league_file()), demo_file()) << "nothing is written";
+}
+
+TEST(Actions, CommandLineMistakesAndAMissingLeague) {
+  LeagueDir dir(demo_file());
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  } cases[] = {
+      {{"--explain"}, 2, "fairwick: the option --explain needs NAME: fairwick --explain NAME\n"},
+      {{"--explain", "A", "B"}, 2, "fairwick: the option --explain needs NAME: fairwick --explain NAME\n"},
+      {{"--export-csv"}, 2, "fairwick: the option --export-csv needs FILE: fairwick --export-csv FILE\n"},
+      {{"--schedule", "13"}, 2, "fairwick: the number of teams for --schedule is 2 to 12, not 13\n"},
+      {{"--schedule", "8", "0"}, 2, "fairwick: the number of weeks for --schedule is 1 to 520, not 0\n"},
+      {{"--schedule", "8x"}, 2, "fairwick: the number of teams for --schedule is 2 to 12, not 8x\n"},
+      {{"--history", "x"}, 2, "fairwick: the option --history takes no arguments\n"},
+      {{"--restore"}, 2, "fairwick: the option --restore needs WHICH: fairwick --restore WHICH\n"},
+      {{"--restore", "2001-01-01-000000"},
+       1,
+       "fairwick: no kept league is called 2001-01-01-000000; fairwick --history lists them\n"},
+      {{"--export-csv", "LEAGDAT"},
+       1,
+       "fairwick: LEAGDAT is the league file itself; name another file for the export\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = fairwick(c.args, dir.path());
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(file_contents(dir.league_file()), demo_file());
+
+  LeagueDir empty(std::nullopt);
+  const Outcome missing = fairwick({"--export-csv", "-"}, empty.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "fairwick: there is no LEAGDAT in this directory\n");
+  LeagueDir cut(demo_file().substr(0, 1000));
+  const Outcome damaged = fairwick({"--explain", "A"}, cut.path());
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_TRUE(one_line(damaged.err)) << damaged.err;
+  EXPECT_NE(damaged.err.find("could not be read to its end"), std::string::npos) << damaged.err;
+}
+
+// Python's csv module reads the export; its rows come back one field a line, rows apart.
+std::vector<std::vector<std::string>> read_with_python(const fs::path& csv) {
+  const fairwick::testing::TempDir work;
+  const Outcome r =
+      run({"/usr/bin/env", "python3", "-c",
+           "import csv, sys\n"
+           "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+           "    for row in csv.reader(f, strict=True):\n"
+           "        sys.stdout.write(''.join(field.replace('\\\\', '\\\\\\\\').replace('\\n', '\\\\n')"
+           " + '\\n' for field in row) + '\\x1e\\n')\n",
+           csv.string()},
+          work.path);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::vector<std::string>> rows(1);
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "\x1e") {
+      rows.emplace_back();
+      continue;
+    }
+    std::string field;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        field += line[++i] == 'n' ? '\n' : line[i];
+      } else {
+        field += line[i];
+      }
+    }
+    rows.back().push_back(field);
+  }
+  rows.pop_back();
+  return rows;
+}
+
+TEST(Actions, TheLeagueAsCsvReadBackByPython) {
+  // The demo league, and one with a comma, quotes and a letter of the code page in its names.
+  std::string odd = demo_file();
+  const std::size_t first = odd.find("ANDERSON BILL");
+  odd.replace(first, 13, "\"ANDERSON, BILL\"");
+  const std::size_t second = odd.find("BAKER TOM");
+  odd.replace(second, 9, "B\x81KER \"TOM\"");
+  for (const std::string& bytes : {demo_file(), odd}) {
+    LeagueDir dir(bytes);
+    const league::League lg = parsed(bytes);
+    const Outcome r = fairwick({"--export-csv", "league.csv"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    const Outcome to_stdout = fairwick({"--export-csv", "-"}, dir.path());
+    EXPECT_EQ(to_stdout.out, file_contents(dir.path() / "league.csv"));
+
+    const auto rows = read_with_python(dir.path() / "league.csv");
+    ASSERT_EQ(rows.size(), 1U + lg.players() + 1U + 1U + 8U);
+    ASSERT_EQ(rows[0].size(), 26U);
+    EXPECT_EQ(rows[0][0], "No");
+    EXPECT_EQ(rows[0][25], "Points");
+    for (int p = 1; p <= lg.players(); ++p) {
+      const auto& row = rows[p];
+      ASSERT_EQ(row.size(), 26U) << p;
+      EXPECT_EQ(row[0], std::to_string(p));
+      EXPECT_EQ(row[1], league::utf8_text(lg.roster.player_name[p]));
+      EXPECT_EQ(row[2], lg.roster.team_no[p]);
+      for (int k = 1; k <= league::score_slots; ++k)
+        EXPECT_EQ(row[2 + k], lg.roster.score[p][k]) << p << " " << k;
+      EXPECT_EQ(row[23], lg.roster.handicap[p]);
+      EXPECT_EQ(std::stod(row[24]), std::floor(std::stod(row[23])));
+      EXPECT_EQ(row[25], lg.roster.total_points[p]);
+    }
+    EXPECT_TRUE(rows[lg.players() + 1].empty());
+    EXPECT_EQ(rows[lg.players() + 2], (std::vector<std::string>{"Team", "Team points"}));
+    for (int t = 1; t <= 8; ++t) {
+      EXPECT_EQ(rows[lg.players() + 2 + t],
+                (std::vector<std::string>{std::to_string(t), lg.teams.team_points[t]}));
+    }
+  }
+  LeagueDir dir(odd);
+  const auto rows = read_with_python([&] {
+    fairwick({"--export-csv", "odd.csv"}, dir.path());
+    return dir.path() / "odd.csv";
+  }());
+  EXPECT_EQ(rows[1][1], "ANDERSON, BILL");
+  EXPECT_EQ(rows[2][1], "B\xC3\xBCKER \"TOM\"");
+}
+
+TEST(Actions, ARoundRobinScheduleUnderTheLeaguesName) {
+  LeagueDir dir(demo_file());
+  const Outcome r = fairwick({"--schedule", "7", "10"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80U) << line;
+    all.push_back(line);
+  }
+  ASSERT_GE(all.size(), 3U);
+  EXPECT_EQ(all[0], "BIRCHWOOD VALLEY MEN'S LEAGUE, WEDNESDAY");
+  EXPECT_EQ(all[1], "ROUND-ROBIN SCHEDULE FOR 7 TEAMS, 10 WEEKS (HOME TEAM FIRST)");
+  int weeks = 0;
+  int byes = 0;
+  for (const std::string& line : all) {
+    if (line.rfind("WEEK ", 0) == 0) {
+      EXPECT_EQ(line, "WEEK " + std::to_string(++weeks));
+    }
+    byes += line.find("HAS A BYE") != std::string::npos;
+  }
+  EXPECT_EQ(weeks, 10);
+  EXPECT_EQ(byes, 10);
+
+  // Without a league it is the schedule alone.
+  LeagueDir none(std::nullopt);
+  const Outcome bare = fairwick({"--schedule", "2"}, none.path());
+  EXPECT_EQ(bare.status, 0);
+  EXPECT_EQ(
+      bare.out,
+      "ROUND-ROBIN SCHEDULE FOR 2 TEAMS, 1 WEEK (HOME TEAM FIRST)\n\nWEEK 1\n   TEAM  1  VS  TEAM  2\n");
+}
+
+std::vector<std::string> program_args() { return {FAIRWICK_BINARY, "--printer", "printer.txt"}; }
+
+// One run of the program in a terminal that saves the league and ends.
+void save_in_terminal(const LeagueDir& dir, std::string* said = nullptr) {
+  PtySession s(program_args(), dir.path().string());
+  ASSERT_TRUE(s.wait_for_text(4, 27, " FAIRWICK ")) << s.dump();
+  s.send("9x");
+  ASSERT_TRUE(s.wait_for_text(16, 30, " ENTER YOUR CHOICE ")) << s.dump();
+  s.send("S");
+  ASSERT_TRUE(s.wait_for_text(10, 24, "CURRENT DATA HAS BEEN SAVED")) << s.dump();
+  ASSERT_TRUE(s.wait_for_text(16, 30, " ENTER YOUR CHOICE ")) << s.dump();
+  s.send("X");
+  EXPECT_EQ(s.wait_exit(), 0);
+  if (said != nullptr) *said = s.transcript();
+}
+
+std::string league_named(const std::string& name) {
+  std::string bytes = demo_file();
+  bytes.replace(bytes.find("BIRCHWOOD VALLEY MEN'S LEAGUE"), 29, name);
+  return bytes;
+}
+
+std::vector<std::string> kept_names(const LeagueDir& dir) {
+  std::vector<std::string> names;
+  const auto in_folder = league::DiskStore(dir.path().string()).history_names("LEAGDAT");
+  for (const auto& e : league::newest_first("LEAGDAT", in_folder)) names.push_back(e.file_name);
+  return names;
+}
+
+TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
+  LeagueDir dir(std::nullopt);
+  const std::string leagues[] = {league_named("FIRST LEAGUE"), league_named("SECOND LEAGUE"),
+                                 league_named("THIRD LEAGUE")};
+  for (const std::string& bytes : leagues) {
+    dir.write(bytes);
+    save_in_terminal(dir);
+  }
+  std::vector<std::string> kept = kept_names(dir);
+  ASSERT_EQ(kept.size(), 3U);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(file_contents(dir.path() / "LEAGDAT.history" / kept[2 - i]), leagues[i]) << "newest first";
+  }
+
+  const Outcome listed = fairwick({"--history"}, dir.path());
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  std::istringstream lines(listed.out);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 3U) << listed.out;
+  const char* names[] = {"THIRD LEAGUE", "SECOND LEAGUE", "FIRST LEAGUE"};
+  for (int i = 0; i < 3; ++i) {
+    const auto entry = league::history_entry("LEAGDAT", kept[i]);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(rows[i].rfind(kept[i] + " ", 0), 0U) << rows[i];
+    EXPECT_NE(rows[i].find(entry->time + "  36 players "), std::string::npos) << rows[i];
+    EXPECT_EQ(rows[i].substr(rows[i].size() - std::string(names[i]).size()), names[i]);
+  }
+
+  // While a FAIRWICK has the league open, it is not restored; the reading actions still work.
+  {
+    PtySession open(program_args(), dir.path().string());
+    ASSERT_TRUE(open.wait_for_text(4, 27, " FAIRWICK ")) << open.dump();
+    const Outcome refused = fairwick({"--restore", kept[2]}, dir.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(one_line(refused.err)) << refused.err;
+    EXPECT_NE(
+        refused.err.find("LEAGDAT is already open in FAIRWICK (process " + std::to_string(open.pid()) + ")"),
+        std::string::npos)
+        << refused.err;
+    EXPECT_EQ(fairwick({"--history"}, dir.path()).out, listed.out);
+    EXPECT_EQ(fairwick({"--explain", "BAKER"}, dir.path()).status, 0);
+    EXPECT_EQ(fairwick({"--export-csv", "-"}, dir.path()).status, 0);
+    open.send("9xX");
+    EXPECT_EQ(open.wait_exit(), 0);
+  }
+  EXPECT_EQ(dir.league(), leagues[2]);
+
+  // The first league back by its time stamp; the one it replaced is kept and put back in turn.
+  const std::string stamp = league::history_entry("LEAGDAT", kept[2])->stamp;
+  const Outcome restored = fairwick({"--restore", stamp}, dir.path());
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(dir.league(), leagues[0]);
+  kept = kept_names(dir);
+  ASSERT_EQ(kept.size(), 4U);
+  EXPECT_EQ(file_contents(dir.path() / "LEAGDAT.history" / kept[0]), leagues[2]);
+  EXPECT_NE(restored.out.find("the league it replaced is kept as LEAGDAT.history/" + kept[0]),
+            std::string::npos)
+      << restored.out;
+  const Outcome undone = fairwick({"--restore", kept[0]}, dir.path());
+  ASSERT_EQ(undone.status, 0) << undone.err;
+  EXPECT_EQ(dir.league(), leagues[2]);
+  EXPECT_EQ(kept_names(dir).size(), 5U);
+}
+
+// Saves follow one another as fast as keys come; a kill -9 at a random moment leaves LEAGDAT the
+// old league or the new one, and every kept file a complete league.
+TEST(Actions, KillNineDuringSavesLeavesTheHistoryWhole) {
+  std::string old_file = fairwick::testing::small_league_file;
+  old_file.insert(old_file.find(",TUESDAY"), "   ");  // read and saved again, it loses these blanks
+  const std::string new_file = fairwick::testing::small_league_file;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delay_us(0, 40000);
+  LeagueDir dir(old_file);
+  for (int run = 0; run < 8; ++run) {
+    SCOPED_TRACE(::testing::Message() << "run " << run);
+    dir.write(old_file);
+    PtySession s(program_args(), dir.path().string());
+    ASSERT_TRUE(s.wait_for_text(4, 27, " FAIRWICK ")) << s.dump();
+    s.send("9x");
+    ASSERT_TRUE(s.wait_for_text(16, 30, " ENTER YOUR CHOICE ")) << s.dump();
+    s.send(std::string(10, 'S'));
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    kill(s.pid(), SIGKILL);
+    s.wait_exit();
+    const std::string now = dir.league();
+    ASSERT_TRUE(now == old_file || now == new_file) << "LEAGDAT is damaged:\n" << now;
+    for (const std::string& name : kept_names(dir)) {
+      const std::string kept = file_contents(dir.path() / "LEAGDAT.history" / name);
+      EXPECT_TRUE(kept == old_file || kept == new_file) << name << " is no league of these saves:\n" << kept;
+    }
+  }
+  // A save cut short after keeping the old league, before the oldest went, leaves one more;
+  // the next save keeps the newest 52 again.
+  EXPECT_LE(kept_names(dir).size(), static_cast<std::size_t>(league::kept_leagues) + 1);
+  save_in_terminal(dir);
+  EXPECT_LE(kept_names(dir).size(), static_cast<std::size_t>(league::kept_leagues));
+}
+
+TEST(Actions, ASaveGoesThroughWhenTheHistoryFolderCannotBeWritten) {
+  // A file in the folder's place stops root too, who writes where the mode bits forbid it.
+  LeagueDir dir(league_named("FIRST LEAGUE"));
+  std::ofstream(dir.path() / "LEAGDAT.history") << "not a folder";
+  std::string said;
+  save_in_terminal(dir, &said);
+  EXPECT_EQ(dir.league(), league_named("FIRST LEAGUE"));
+  EXPECT_NE(said.find("fairwick: the league was saved, but cannot keep the old LEAGDAT in LEAGDAT.history/: "
+                      "Not a directory"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(file_contents(dir.path() / "LEAGDAT.history"), "not a folder");
+}
+
+}  // namespace
+}  // namespace fairwick::e2e
