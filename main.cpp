@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/actions.hpp"
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
+#include "console/print_service.hpp"
 #include "console/printer.hpp"
 #include "console/terminal.hpp"
 #include "league/files.hpp"
@@ -17,7 +20,7 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: fairwick [--printer PATH]\n"
+    "Usage: fairwick [--printer PATH | --print-service[=QUEUE]]\n"
     "       fairwick --explain NAME | --export-csv FILE | --schedule N [WEEKS]\n"
     "       fairwick --history | --restore WHICH | --new-league\n"
     "A secretary for a golf league. Run it in the directory that holds the league file LEAGDAT,\n"
@@ -26,6 +29,10 @@ constexpr const char* usage =
     "\n"
     "  --printer PATH  send printouts to PATH (a printer device, or a file that they are\n"
     "                  appended to); the default is /dev/lp0, the first parallel port\n"
+    "  --print-service[=QUEUE]\n"
+    "                  send each printout as one job to the system's print service (CUPS),\n"
+    "                  to QUEUE (NAME or NAME/INSTANCE, as lp -d takes it) or else to the\n"
+    "                  default destination; for any printer the desktop knows\n"
     "  --new-league    write an empty league file LEAGDAT here to start a new league from,\n"
     "                  never over an existing one, and exit\n"
     "  --help          show this help and exit\n"
@@ -57,6 +64,8 @@ int write_new_league() {
 
 int main(int argc, char** argv) {
   std::string printer_path = "/dev/lp0";
+  bool printer_given = false;
+  std::optional<std::string> print_service;  // the queue; empty for the default destination
   bool new_league = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -76,14 +85,29 @@ int main(int argc, char** argv) {
         return 2;
       }
       printer_path = argv[++i];
+      printer_given = true;
     } else if (arg == "--new-league") {
       new_league = true;
     } else if (arg.rfind("--printer=", 0) == 0) {
       printer_path = arg.substr(10);
+      printer_given = true;
+    } else if (arg == "--print-service") {
+      print_service = "";
+    } else if (arg.rfind("--print-service=", 0) == 0) {
+      print_service = arg.substr(16);
+      if (print_service->empty()) {
+        std::fputs("fairwick: the option --print-service= needs a queue name: --print-service=QUEUE\n",
+                   stderr);
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "fairwick: unknown argument '%s'\n%s", arg.c_str(), usage);
       return 2;
     }
+  }
+  if (printer_given && print_service) {
+    std::fputs("fairwick: --printer and --print-service name two printers; give one of them\n", stderr);
+    return 2;
   }
   if (printer_path.empty()) {
     std::fputs("fairwick: the option --printer needs a path: --printer PATH\n", stderr);
@@ -114,8 +138,13 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     console::Terminal terminal(0, 1);
-    console::DevicePort port(printer_path);
-    app::Wiring wired(terminal, &terminal, port, files);
+    std::unique_ptr<console::PrinterPort> port;
+    if (print_service) {
+      port = std::make_unique<console::PrintServicePort>(*print_service);
+    } else {
+      port = std::make_unique<console::DevicePort>(printer_path);
+    }
+    app::Wiring wired(terminal, &terminal, *port, files);
     status = app::run(wired.app);
     farewell = wired.app.farewell;
   } catch (const console::TerminalLost&) {

@@ -11,6 +11,8 @@ Step run_step(App& app, Step step) {
 }
 
 Step recover(App& app, Step running, const std::exception_ptr& failure) {
+  // A printout cut short is given up whole: nothing half-done reaches the paper.
+  app.printer.cancel_printout();
   // What ends the run goes on up. Any other failure abandons the running command, nothing
   // undone, and the chain goes on where the table says; the reason stays for a screen that shows it.
   try {

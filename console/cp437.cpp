@@ -115,6 +115,19 @@ std::string_view cp437_to_utf8(std::uint8_t byte) {
   return {u.bytes.data(), u.size};
 }
 
+std::string printout_to_utf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char ch : bytes) {
+    if (ch == '\r' || ch == '\n' || ch == '\f') {
+      text += ch;
+    } else {
+      text += cp437_to_utf8(static_cast<std::uint8_t>(ch));
+    }
+  }
+  return text;
+}
+
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp) {
   if (cp < 0x20 || cp == 0x7F) return std::nullopt;
   if (cp < 0x7F) return static_cast<std::uint8_t>(cp);

@@ -13,6 +13,10 @@ namespace fairwick::console {
 // Byte 0 shows as a blank.
 std::string_view cp437_to_utf8(std::uint8_t byte);
 
+// Printer bytes as UTF-8 text: every character as the console shows it, except the printer's
+// controls (carriage return, line feed, form feed), which stay what they are.
+std::string printout_to_utf8(std::string_view bytes);
+
 // The code-page byte of a Unicode character, if the code page holds it. Control characters
 // (below U+0020 and U+007F) are not mapped.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp);

@@ -68,6 +68,19 @@ void MemoryPort::send(std::string_view sent) {
     throw Failure("printer fault");
   }
   bytes += sent;
+  if (!printouts.empty() && printouts.back().state == Printout::open) printouts.back().bytes += sent;
+}
+
+void MemoryPort::begin_printout(std::string_view title) { printouts.push_back({std::string(title), {}}); }
+
+void MemoryPort::end_printout() {
+  if (!printouts.empty() && printouts.back().state == Printout::open)
+    printouts.back().state = Printout::ended;
+}
+
+void MemoryPort::cancel_printout() noexcept {
+  if (!printouts.empty() && printouts.back().state == Printout::open)
+    printouts.back().state = Printout::cancelled;
 }
 
 Printer::Printer(PrinterPort& port, std::function<void()> not_ready)
@@ -88,15 +101,28 @@ void Printer::send_statement() {
   std::string bytes = std::move(device_.statement);
   device_.statement.clear();
   if (bytes.empty()) return;
+  until_ready([&] { port_.send(bytes); });
+}
+
+void Printer::until_ready(const std::function<void()>& attempt) {
   for (;;) {
     try {
-      port_.send(bytes);
+      attempt();
       return;
     } catch (const PrinterNotReady&) {
       if (not_ready_) not_ready_();
     }
   }
 }
+
+void Printer::begin_printout(std::string_view title) { port_.begin_printout(title); }
+
+void Printer::end_printout() {
+  send_statement();
+  until_ready([this] { port_.end_printout(); });
+}
+
+void Printer::cancel_printout() noexcept { port_.cancel_printout(); }
 
 void Printer::tab_to(int n) { place_tab(device_, n); }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/failure.hpp"
 #include "console/layout.hpp"
@@ -17,11 +18,20 @@ struct PrinterNotReady : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where printed bytes go. A printout (the statistics listing, a part of the weekly sheet) is
+// announced with its title and closed when complete, so that a port which hands whole jobs to a
+// print service knows what belongs together; a device port just writes the bytes as they come.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   // Sends the bytes. Throws PrinterNotReady, or Failure for any other printer fault.
   virtual void send(std::string_view bytes) = 0;
+  // What follows up to end_printout is one printout called `title` (code-page text).
+  virtual void begin_printout(std::string_view /*title*/) {}
+  // The printout is complete. Throws like send; then it may be ended again or cancelled.
+  virtual void end_printout() {}
+  // The printout is given up: nothing more of it may reach the paper.
+  virtual void cancel_printout() noexcept {}
 };
 
 // A printer device or a spool file, opened for appending. A write that cannot go on within
@@ -46,9 +56,19 @@ class DevicePort : public PrinterPort {
 class MemoryPort : public PrinterPort {
  public:
   void send(std::string_view bytes) override;
+  void begin_printout(std::string_view title) override;
+  void end_printout() override;
+  void cancel_printout() noexcept override;
   std::string bytes;
   int not_ready_sends = 0;
   int failing_sends = 0;  // then a printer fault of another kind
+  // Each printout as announced, with the bytes sent while it was open.
+  struct Printout {
+    std::string title;
+    std::string bytes;
+    enum State { open, ended, cancelled } state = open;
+  };
+  std::vector<Printout> printouts;
 };
 
 class Printer {
@@ -66,6 +86,12 @@ class Printer {
   // Sends a statement whose last item kept the printer on its line.
   void end_statement();
 
+  // A printout begins, ends (its last statement sent, and the port told; a port that is not
+  // ready is waited for like a statement) or is given up after a failure.
+  void begin_printout(std::string_view title);
+  void end_printout();
+  void cancel_printout() noexcept;
+
   int column() const { return device_.col; }
 
  private:
@@ -78,6 +104,8 @@ class Printer {
   };
 
   void send_statement();
+  // Runs `attempt` until the port takes it, with the not-ready message between attempts.
+  void until_ready(const std::function<void()>& attempt);
 
   PrinterPort& port_;
   std::function<void()> not_ready_;

@@ -21,6 +21,7 @@ constexpr std::size_t reason_lines = 4;
 Step statistics_printout(App& app) {
   auto& pr = app.printer;
   const auto& roster = app.league.roster;
+  pr.begin_printout("FAIRWICK statistics");
   for (int p = 1; p <= app.league.players(); ++p) {
     pr.print_line();
     pr.print_number(static_cast<float>(p), console::End::stay);
@@ -35,6 +36,7 @@ Step statistics_printout(App& app) {
     pr.print_text(",HDCP-", console::End::stay);
     pr.print_number(league::printed_handicap(app.league, p));
   }
+  pr.end_printout();
   return Step::setup_utilities;
 }
 

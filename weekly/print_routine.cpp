@@ -2,6 +2,7 @@
 // printed at once), the closing question and the roll-over to next week.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "app/dialogs.hpp"
 #include "console/numbers.hpp"
@@ -54,6 +55,17 @@ void ask_pair(App& app) {
     sheet.pair_first_lineup[r] = sheet.team_lineup[a][r];
     sheet.pair_second_lineup[r] = sheet.team_lineup[b][r];
   }
+}
+
+// "FAIRWICK weekly sheet JUNE 6", "FAIRWICK next week JUNE 13".
+std::string sheet_title(bool next_week, std::string_view match_date) {
+  std::string title = next_week ? "FAIRWICK next week" : "FAIRWICK weekly sheet";
+  const auto first = match_date.find_first_not_of(' ');
+  if (first != std::string_view::npos) {
+    title += ' ';
+    title += match_date.substr(first, match_date.find_last_not_of(' ') - first + 1);
+  }
+  return title;
 }
 
 }  // namespace
@@ -115,6 +127,10 @@ Step pair_entry(App& app) {
   c.print_text(pair_titles[1]);
   app::rule_of_stars(c, 20, 40);
 
+  // Each week's part is a printout of its own: the closing question asks about this week's
+  // pages, so they must be on paper before it shows.
+  const bool next_week = sheet.sheet_pass == SheetPass::next_week_first_pair;
+  app.printer.begin_printout(sheet_title(next_week, sheet.match_date));
   const int pairs = league::pairs_per_week(lg.settings.team_count);
   for (;;) {
     ask_pair(app);
@@ -134,9 +150,11 @@ Step pair_entry(App& app) {
       case SheetPass::next_week_first_pair:
         end_of_pairs_page_break(app.printer, lg);
         print_week_summary(app.printer, lg);
+        app.printer.end_printout();
         return Step::closing_question;
       case SheetPass::finished:
         print_player_lists(app.printer, lg);
+        app.printer.end_printout();
         return Step::main_menu;
       default:
         pair_screen(c, 2);

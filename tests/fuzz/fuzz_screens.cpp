@@ -103,6 +103,7 @@ class CountingPort : public console::MemoryPort {
     budget_.statement();
     console::MemoryPort::send(sent);
     bytes.clear();  // what was printed is not needed; a long run must not pile it up
+    printouts.clear();
   }
 
  private:

@@ -1,0 +1,370 @@
+// Printing through the print service in the real program, against a real CUPS scheduler of the
+// test's own: the weekly sheet and the statistics listing byte for byte as the printer file gets
+// them, one job per printout, UTF-8 text for a queue with a driver, and the printer message for a
+// stopped printer or a scheduler that is gone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e/league_dir.hpp"
+#include "e2e/print_scheduler.hpp"
+#include "e2e/pty_session.hpp"
+#include "support/fixtures.hpp"
+
+namespace fairwick::e2e {
+namespace {
+
+using fairwick::testing::file_contents;
+using fairwick::testing::TempDir;
+
+constexpr int completed = 9;  // IPP job state
+constexpr Millis job_timeout{20000};
+
+::testing::AssertionResult at(PtySession& s, int r, int c, const std::string& text,
+                              Millis timeout = kTimeout) {
+  if (s.wait_for_text(r + s.top(), c + s.left(), text, timeout)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no '" << text << "' at " << r << "," << c << "\n" << s.dump();
+}
+
+std::vector<std::string> fairwick(const std::vector<std::string>& options) {
+  std::vector<std::string> args{FAIRWICK_BINARY};
+  args.insert(args.end(), options.begin(), options.end());
+  return args;
+}
+
+std::string demo_league() {
+  return file_contents(std::filesystem::path(FAIRWICK_EXAMPLES) / "demo" / "LEAGDAT");
+}
+
+// The small league with a code-page letter in a name: M, U with diaeresis (0x9A), LLER.
+std::string league_with_umlaut() {
+  std::string lg = fairwick::testing::small_league_file;
+  lg.replace(lg.find("SMITH JOHN"), 10, "M\x9aLLER HAN");
+  return lg;
+}
+
+// The demo league's week from the main menu: every team listed and updated, then this week's
+// sheet (JULY 1), the roll-over and next week's (JULY 8), then the program is left unsaved.
+// `at_closing_question` runs while the closing question waits.
+void run_week(PtySession& s, const std::function<void()>& at_closing_question = {}) {
+  ASSERT_TRUE(at(s, 4, 28, "FAIRWICK"));
+  s.send("9");
+  ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
+  for (int t = 1; t <= 8; ++t) {
+    s.send(t == 1 ? "7" : "v");
+    ASSERT_TRUE(at(s, 1, 28, "DISPLAY TEAM AND HDCP."));
+    s.send(std::to_string(t) + "\r");
+    ASSERT_TRUE(at(s, 23, 30, "ENTER FOR MAIN MENU"));
+    s.send("u");
+    ASSERT_TRUE(at(s, 23, 30, "ENTER FOR MAIN MENU"));
+  }
+  s.send("\r");
+  ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
+  s.send("p");
+  ASSERT_TRUE(at(s, 13, 38, "Y/N"));
+  s.send("yJULY 1\r");
+  ASSERT_TRUE(at(s, 16, 36, "PRESS <S>"));
+  s.send("s");
+  ASSERT_TRUE(at(s, 1, 35, "THIS WEEKS"));
+  s.send("1\r2\r3\r4\r5\r6\r7\r8\r");
+  ASSERT_TRUE(at(s, 1, 25, "ARE YOU SATISFIED WITH THIS WEEKS"));
+  if (at_closing_question) at_closing_question();
+  s.send("y");
+  ASSERT_TRUE(at(s, 1, 32, "ENTER MATCH DATE:?"));
+  s.send("JULY 8\rs");
+  ASSERT_TRUE(at(s, 1, 35, "NEXT WEEKS"));
+  s.send("1\r3\r2\r4\r5\r7\r6\r8\r");
+  ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
+  s.send("x");
+  ASSERT_TRUE(at(s, 14, 27, "X) EXIT THE PROGRAM"));
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// From the title to the set-up menu, where "p" prints the statistics.
+void to_setup_menu(PtySession& s) {
+  ASSERT_TRUE(at(s, 4, 27, " FAIRWICK "));
+  s.send("9");
+  ASSERT_TRUE(at(s, 23, 30, " ENTER YOUR CHOICE "));
+  s.send("s");
+  ASSERT_TRUE(at(s, 2, 30, " SET-UP UTILITIES "));
+}
+
+// From the set-up menu out of the program, unsaved.
+void leave(PtySession& s) {
+  ASSERT_TRUE(at(s, 2, 30, " SET-UP UTILITIES "));
+  s.send("r");
+  ASSERT_TRUE(at(s, 23, 30, " ENTER YOUR CHOICE "));
+  s.send("x");
+  ASSERT_TRUE(at(s, 2, 32, " EXIT ROUTINE "));
+  s.send("X");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// The statistics listing of `league` as the printer file gets it.
+std::string statistics_in_file(const std::string& league) {
+  LeagueDir dir(league);
+  {
+    PtySession s(fairwick({"--printer", "printer.txt"}), dir.path());
+    to_setup_menu(s);
+    s.send("p");
+    leave(s);
+  }
+  return file_contents(dir.path() / "printer.txt");
+}
+
+struct PrintServiceE2e : ::testing::Test {
+  PrintScheduler cups;
+  TempDir home;  // no lpoptions of the user's own, nor of the system's
+  void SetUp() override {
+    ASSERT_TRUE(cups.started()) << "the private print scheduler could not be started: " << cups.why();
+    ::setenv("CUPS_SERVER", cups.socket().c_str(), 1);
+    ::setenv("HOME", home.path.c_str(), 1);
+    ::setenv("CUPS_SERVERROOT", cups.folder().c_str(), 1);
+    ::unsetenv("LPDEST");
+    ::unsetenv("PRINTER");
+    ASSERT_TRUE(cups.add_raw_queue("raw"));
+  }
+  std::string jobs_text() const {
+    std::string text;
+    for (const auto& job : cups.jobs())
+      text += std::to_string(job.id) + " " + job.queue + " '" + job.title + "' state " +
+              std::to_string(job.state) + "\n";
+    return text;
+  }
+};
+
+TEST_F(PrintServiceE2e, TheWeeklySheetIsTwoJobsWithTheBytesOfThePrinterFile) {
+  LeagueDir file_run(demo_league());
+  {
+    PtySession s(fairwick({"--printer", "printer.txt"}), file_run.path());
+    run_week(s);
+  }
+  const std::string expected = file_contents(file_run.path() / "printer.txt");
+  ASSERT_GT(expected.size(), 1000u);
+
+  LeagueDir dir(demo_league());
+  PtySession s(fairwick({"--print-service=raw"}), dir.path());
+  run_week(s, [&] {
+    // This week's pages are on paper while the question asks about them.
+    EXPECT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+    EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
+    const std::string this_week = cups.received("raw");
+    EXPECT_EQ(expected.rfind(this_week, 0), 0u) << "the sheet's beginning";
+    EXPECT_NE(this_week.find("THIS WEEK WEDNESDAY JULY 1"), std::string::npos);
+    EXPECT_EQ(this_week.find("NEXT WEEK"), std::string::npos);
+  });
+  ASSERT_TRUE(cups.wait_for_finished_jobs(2, job_timeout)) << jobs_text();
+  const auto jobs = cups.jobs();
+  ASSERT_EQ(jobs.size(), 2u) << jobs_text();
+  EXPECT_EQ(jobs[0].title, "FAIRWICK weekly sheet JULY 1");
+  EXPECT_EQ(jobs[1].title, "FAIRWICK next week JULY 8");
+  for (const auto& job : jobs) EXPECT_EQ(job.state, completed) << jobs_text();
+  EXPECT_EQ(cups.received("raw"), expected);
+  EXPECT_EQ(dir.league(), demo_league());
+}
+
+TEST_F(PrintServiceE2e, TheStatisticsToTheDefaultDestinationAreOneJob) {
+  const std::string expected = statistics_in_file(fairwick::testing::small_league_file);
+  ASSERT_TRUE(cups.tool("lpadmin -d raw"));
+  LeagueDir dir;
+  PtySession s(fairwick({"--print-service"}), dir.path());
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+  leave(s);
+  const auto jobs = cups.jobs();
+  ASSERT_EQ(jobs.size(), 1u) << jobs_text();
+  EXPECT_EQ(jobs[0].title, "FAIRWICK statistics");
+  EXPECT_EQ(jobs[0].state, completed);
+  EXPECT_EQ(cups.received("raw"), expected);
+  EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+}
+
+// An instance named as lp -d takes it: its options go with the job.
+TEST_F(PrintServiceE2e, AnInstanceGivesItsOptionsToTheJob) {
+  ASSERT_TRUE(cups.tool("lpoptions -p raw/two -o copies=2"));
+  LeagueDir dir;
+  PtySession s(fairwick({"--print-service=raw/two"}), dir.path());
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+  leave(s);
+  const auto jobs = cups.jobs();
+  ASSERT_EQ(jobs.size(), 1u) << jobs_text();
+  EXPECT_EQ(jobs[0].queue, "raw");
+  EXPECT_EQ(jobs[0].copies, 2);
+  EXPECT_EQ(jobs[0].state, completed);
+}
+
+TEST_F(PrintServiceE2e, AQueueWithADriverGetsUtf8Text) {
+  ASSERT_TRUE(cups.add_text_queue("text"));
+  std::string expected = statistics_in_file(league_with_umlaut());
+  ASSERT_NE(expected.find("M\x9aLLER HAN"), std::string::npos);
+  expected.replace(expected.find('\x9a'), 1, "\xc3\x9c");  // U+00DC in UTF-8
+
+  LeagueDir dir(league_with_umlaut());
+  PtySession s(fairwick({"--print-service=text"}), dir.path());
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+  leave(s);
+  EXPECT_EQ(cups.received("text"), expected);
+  EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
+  EXPECT_EQ(dir.league(), league_with_umlaut());
+}
+
+// A driver of the system's own: its text filter takes the listing, form feeds and all, and
+// the job completes with pages for the printer.
+TEST_F(PrintServiceE2e, AQueueWithTheSystemsTextFilterPrintsTheListing) {
+  const std::string ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+  ASSERT_TRUE(std::filesystem::exists(ppd))
+      << ppd << " is missing (Debian package cups-filters, which cups needs)";
+  ASSERT_TRUE(cups.add_driver_queue("pdf", ppd));
+  LeagueDir dir(league_with_umlaut());
+  PtySession s(fairwick({"--print-service=pdf"}), dir.path());
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+  leave(s);
+  const auto jobs = cups.jobs();
+  ASSERT_EQ(jobs.size(), 1u) << jobs_text();
+  EXPECT_EQ(jobs[0].state, completed) << jobs_text();
+  EXPECT_NE(cups.received("pdf").find("%PDF"), std::string::npos);
+}
+
+// A stopped printer, and one that takes no jobs: the printer message, no job while it lasts,
+// and the printout goes on once the printer takes jobs again.
+TEST_F(PrintServiceE2e, AStoppedPrinterShowsTheMessageAndPrintingGoesOnOnceItIsEnabled) {
+  const std::string expected = statistics_in_file(fairwick::testing::small_league_file);
+  const struct {
+    const char* stop;
+    const char* go_on;
+  } cases[] = {{"cupsdisable raw", "cupsenable raw"}, {"cupsreject raw", "cupsaccept raw"}};
+  std::size_t jobs = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    ASSERT_TRUE(cups.tool(c.stop));
+    LeagueDir dir;
+    PtySession s(fairwick({"--print-service=raw"}), dir.path());
+    to_setup_menu(s);
+    s.send("p");
+    ASSERT_TRUE(at(s, 12, 26, " PLEASE TURN ON THE PRINTER "));
+    EXPECT_EQ(cups.jobs().size(), jobs) << jobs_text();
+    ASSERT_TRUE(cups.tool(c.go_on));
+    ASSERT_TRUE(cups.wait_for_finished_jobs(++jobs, job_timeout)) << jobs_text();
+    leave(s);
+    EXPECT_EQ(cups.jobs().size(), jobs) << jobs_text();
+    EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+  }
+  EXPECT_EQ(cups.received("raw"), expected + expected);
+}
+
+TEST_F(PrintServiceE2e, EscapeAtThePrinterMessageLeavesNoJob) {
+  ASSERT_TRUE(cups.tool("cupsdisable raw"));
+  LeagueDir dir;
+  PtySession s(fairwick({"--print-service=raw"}), dir.path());
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(at(s, 12, 26, " PLEASE TURN ON THE PRINTER "));
+  s.send("\x1b");
+  ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
+  s.send("\x1b");
+  ASSERT_TRUE(cups.tool("cupsenable raw"));
+  leave(s);
+  EXPECT_TRUE(cups.jobs().empty()) << jobs_text();
+  EXPECT_EQ(cups.received("raw"), "");
+  EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+}
+
+TEST_F(PrintServiceE2e, AQueueThatDoesNotExistIsAPrinterFailureWithItsReason) {
+  LeagueDir dir;
+  PtySession s(fairwick({"--print-service=nosuch"}), dir.path());
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
+  EXPECT_EQ(s.text(11 + s.top(), 11 + s.left(), 35), "PRINT SERVICE: QUEUE NOSUCH: THE PR") << s.dump();
+  s.send("\x1b");
+  leave(s);
+  EXPECT_TRUE(cups.jobs().empty()) << jobs_text();
+  EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+}
+
+// The queue goes away while this week's pairs are typed: the part cannot be handed over, the
+// run goes back to the print routine, and nothing of it is printed.
+TEST_F(PrintServiceE2e, ASheetCutShortByAFailureLeavesNoJob) {
+  LeagueDir dir(demo_league());
+  PtySession s(fairwick({"--print-service=raw"}), dir.path());
+  ASSERT_TRUE(at(s, 4, 28, "FAIRWICK"));
+  s.send("9");
+  ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
+  s.send("p");
+  ASSERT_TRUE(at(s, 13, 38, "Y/N"));
+  s.send("yJULY 1\r");
+  ASSERT_TRUE(at(s, 16, 36, "PRESS <S>"));
+  s.send("s1\r2\r");
+  ASSERT_TRUE(at(s, 2, 30, "SECOND PAIR OF TEAMS"));
+  ASSERT_TRUE(cups.tool("lpadmin -x raw"));
+  s.send("3\r4\r5\r6\r7\r8\r");
+  ASSERT_TRUE(at(s, 2, 30, " PRINT ROUTINE "));
+  s.send("n");
+  ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
+  s.send("x");
+  ASSERT_TRUE(at(s, 14, 27, "X) EXIT THE PROGRAM"));
+  s.send("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(cups.jobs().empty()) << jobs_text();
+  EXPECT_EQ(cups.received("raw"), "");
+  EXPECT_EQ(dir.league(), demo_league());
+}
+
+// A scheduler that is gone: the printer message within seconds, Esc gives the printout up.
+TEST_F(PrintServiceE2e, ASchedulerThatIsDownIsAPrinterThatIsNotReady) {
+  cups.kill_now();
+  LeagueDir dir;
+  PtySession s(fairwick({"--print-service=raw"}), dir.path());
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(at(s, 12, 26, " PLEASE TURN ON THE PRINTER "));
+  s.send("\x1b");
+  ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
+  s.send("\x1b");
+  leave(s);
+  EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+}
+
+// A scheduler that takes the connection but never answers: the printer message comes after the
+// reply timeout rather than a frozen screen, and printing goes on once it answers again.
+TEST_F(PrintServiceE2e, ASchedulerThatDoesNotAnswerIsWaitedForWithTheMessage) {
+  const std::string expected = statistics_in_file(fairwick::testing::small_league_file);
+  LeagueDir dir;
+  PtySession s(fairwick({"--print-service=raw"}), dir.path());
+  to_setup_menu(s);
+  cups.pause(true);
+  s.send("p");
+  ASSERT_TRUE(at(s, 12, 26, " PLEASE TURN ON THE PRINTER ", Millis(15000)));
+  cups.pause(false);
+  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+  leave(s);
+  EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
+  EXPECT_EQ(cups.received("raw"), expected);
+  EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+}
+
+TEST(PrintServiceOptions, APrinterAndThePrintServiceTogetherAreACommandLineError) {
+  for (const auto& options : {std::vector<std::string>{"--printer", "p.txt", "--print-service"},
+                              std::vector<std::string>{"--print-service=raw", "--printer=p.txt"},
+                              std::vector<std::string>{"--print-service="}}) {
+    LeagueDir dir;
+    PtySession s(fairwick(options), dir.path());
+    EXPECT_EQ(s.wait_exit(), 2) << options[0];
+    EXPECT_NE(s.transcript().find("--print-service"), std::string::npos) << s.transcript();
+  }
+}
+
+}  // namespace
+}  // namespace fairwick::e2e
