@@ -35,6 +35,7 @@ test: build
 
 bench: build
 	$(abspath $(BUILD))/fairwick_bench
+	$(abspath $(BUILD))/fairwick_ratios $(abspath $(BUILD))/fairwick $(abspath $(BUILD))/fairwick_curses
 
 clean:
 	rm -rf $(BUILD) $(RUN_BUILD)

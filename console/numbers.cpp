@@ -1,6 +1,7 @@
 #include "console/numbers.hpp"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,16 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string number_text(float value) { return format_number(static_cast<double>(value), 7, 'E'); }
+std::string number_text(float value) {
+  // A whole number of at most seven digits is its digits: no rounding, no exponent.
+  if (value == std::floor(value) && std::fabs(value) < 1e7F && value != 0) {
+    char buf[12];
+    buf[0] = value < 0 ? '-' : ' ';
+    const auto end = std::to_chars(buf + 1, buf + sizeof buf, static_cast<long>(std::fabs(value))).ptr;
+    return std::string(buf, end);
+  }
+  return format_number(static_cast<double>(value), 7, 'E');
+}
 
 std::string number_text_double(double value) { return format_number(value, 16, 'D'); }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "console/cp437.hpp"
@@ -53,6 +54,10 @@ int csi_size(int n) { return 3 + (n == 1 ? 0 : digits(n)); }
 Look erased(int bg) { return Look{' ', 0, static_cast<std::uint8_t>(bg), false}; }
 
 bool is_blank(const Look& l) { return l.ch == ' '; }
+// Cells that one character written in one pen makes, foreground included.
+bool same_look(const Look& a, const Look& b) {
+  return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
+}
 // A cell that an erase in background `bg` produces.
 bool erasable(const Look& l, int bg) { return l.ch == ' ' && !l.blink && l.bg == bg; }
 
@@ -68,97 +73,115 @@ Look look_of(const Cell& cell) {
 int fg_code(int fg) { return fg < 8 ? 30 + ansi_colour[fg] : 90 + ansi_colour[fg - 8]; }
 int bg_code(int bg) { return bg < 8 ? 40 + ansi_colour[bg] : 100 + ansi_colour[bg - 8]; }
 
+// The vertical and the horizontal part of a relative cursor move: which sequence, and its size.
+enum class Vertical { none, lf, down, up, vpa };
+enum class Horizontal { none, cha, cr, right, left, bs };
+template <class Kind>
+struct MovePart {
+  Kind kind;
+  int size;
+};
+
+int cup_size(int r, int c) { return 3 + digits(r) + (c != 1 ? 1 + digits(c) : 0); }
+
+void append_cup(std::string& out, int r, int c) {
+  out += "\x1b[";
+  append_number(out, r);
+  if (c != 1) {
+    out += ';';
+    append_number(out, c);
+  }
+  out += 'H';
+}
+
+// Line feeds for a few rows down, else CUD, CUU or VPA, whichever is shortest.
+MovePart<Vertical> vertical_move(int r0, int r) {
+  if (r == r0) return {Vertical::none, 0};
+  MovePart<Vertical> best{Vertical::up, csi_size(r0 - r)};
+  if (r > r0)
+    best = r - r0 <= 3 ? MovePart<Vertical>{Vertical::lf, r - r0}
+                       : MovePart<Vertical>{Vertical::down, csi_size(r - r0)};
+  const int vpa = 3 + digits(r);
+  if (vpa < best.size) best = {Vertical::vpa, vpa};
+  return best;
+}
+
+// CHA, CR (with CUF), CUF, or backspaces for a few columns left, else CUB: whichever is shortest.
+MovePart<Horizontal> horizontal_move(int c0, int c) {
+  if (c == c0) return {Horizontal::none, 0};
+  MovePart<Horizontal> best{Horizontal::cha, 3 + digits(c)};
+  const int from_start = 1 + (c > 1 ? csi_size(c - 1) : 0);
+  if (from_start < best.size) best = {Horizontal::cr, from_start};
+  const MovePart<Horizontal> relative = c > c0 ? MovePart<Horizontal>{Horizontal::right, csi_size(c - c0)}
+                                        : c0 - c <= 3
+                                            ? MovePart<Horizontal>{Horizontal::bs, c0 - c}
+                                            : MovePart<Horizontal>{Horizontal::left, csi_size(c0 - c)};
+  if (relative.size < best.size) best = relative;
+  return best;
+}
+
+void append_vertical(std::string& out, Vertical v, int r0, int r) {
+  switch (v) {
+    case Vertical::none:
+      break;
+    case Vertical::lf:
+      out.append(static_cast<std::size_t>(r - r0), '\n');
+      break;
+    case Vertical::down:
+      append_csi(out, r - r0, 'B');
+      break;
+    case Vertical::up:
+      append_csi(out, r0 - r, 'A');
+      break;
+    case Vertical::vpa:
+      out += "\x1b[";
+      append_number(out, r);
+      out += 'd';
+      break;
+  }
+}
+
+void append_horizontal(std::string& out, Horizontal h, int c0, int c) {
+  switch (h) {
+    case Horizontal::none:
+      break;
+    case Horizontal::cha:
+      out += "\x1b[";
+      append_number(out, c);
+      out += 'G';
+      break;
+    case Horizontal::cr:
+      out += '\r';
+      if (c > 1) append_csi(out, c - 1, 'C');
+      break;
+    case Horizontal::right:
+      append_csi(out, c - c0, 'C');
+      break;
+    case Horizontal::left:
+      append_csi(out, c0 - c, 'D');
+      break;
+    case Horizontal::bs:
+      out.append(static_cast<std::size_t>(c0 - c), '\b');
+      break;
+  }
+}
+
 // The cheapest way from one cursor position to another (row or column 0: unknown): CUP, or a
-// vertical move (LF, CUD, CUU, VPA) with a horizontal one (CR, CUF, CUB, BS, CHA). Writes it to
-// `out` when given; returns its size.
+// vertical move with a horizontal one. Writes it to `out` when given; returns its size.
 std::size_t move(std::string* out, int r0, int c0, int r, int c) {
-  const int cup = 3 + digits(r) + (c != 1 ? 1 + digits(c) : 0);
-  enum class V { none, lf, down, up, vpa } v = V::none;
-  enum class H { none, cha, cr, right, left, bs } h = H::none;
-  int vertical = 0, horizontal = 0;
+  const int cup = cup_size(r, c);
   const bool known = r0 > 0 && c0 > 0;
-  if (known && r != r0) {
-    const int vpa = 3 + digits(r);
-    if (r > r0) {
-      const int n = r - r0;
-      v = n <= 3 ? V::lf : V::down;
-      vertical = n <= 3 ? n : csi_size(n);
-    } else {
-      v = V::up;
-      vertical = csi_size(r0 - r);
-    }
-    if (vpa < vertical) {
-      v = V::vpa;
-      vertical = vpa;
-    }
-  }
-  if (known && c != c0) {
-    h = H::cha;
-    horizontal = 3 + digits(c);
-    const int from_start = 1 + (c > 1 ? csi_size(c - 1) : 0);
-    if (from_start < horizontal) {
-      h = H::cr;
-      horizontal = from_start;
-    }
-    const int relative = c > c0 ? csi_size(c - c0) : c0 - c <= 3 ? c0 - c : csi_size(c0 - c);
-    if (relative < horizontal) {
-      h = c > c0 ? H::right : c0 - c <= 3 ? H::bs : H::left;
-      horizontal = relative;
-    }
-  }
-  const bool use_cup = !known || cup <= vertical + horizontal;
-  if (out == nullptr) return static_cast<std::size_t>(use_cup ? cup : vertical + horizontal);
-  if (use_cup) {
-    *out += "\x1b[";
-    append_number(*out, r);
-    if (c != 1) {
-      *out += ';';
-      append_number(*out, c);
-    }
-    *out += 'H';
+  const MovePart<Vertical> v = known ? vertical_move(r0, r) : MovePart<Vertical>{Vertical::none, 0};
+  const MovePart<Horizontal> h = known ? horizontal_move(c0, c) : MovePart<Horizontal>{Horizontal::none, 0};
+  if (!known || cup <= v.size + h.size) {
+    if (out != nullptr) append_cup(*out, r, c);
     return static_cast<std::size_t>(cup);
   }
-  switch (v) {
-    case V::none:
-      break;
-    case V::lf:
-      out->append(static_cast<std::size_t>(r - r0), '\n');
-      break;
-    case V::down:
-      append_csi(*out, r - r0, 'B');
-      break;
-    case V::up:
-      append_csi(*out, r0 - r, 'A');
-      break;
-    case V::vpa:
-      *out += "\x1b[";
-      append_number(*out, r);
-      *out += 'd';
-      break;
+  if (out != nullptr) {
+    append_vertical(*out, v.kind, r0, r);
+    append_horizontal(*out, h.kind, c0, c);
   }
-  switch (h) {
-    case H::none:
-      break;
-    case H::cha:
-      *out += "\x1b[";
-      append_number(*out, c);
-      *out += 'G';
-      break;
-    case H::cr:
-      *out += '\r';
-      if (c > 1) append_csi(*out, c - 1, 'C');
-      break;
-    case H::right:
-      append_csi(*out, c - c0, 'C');
-      break;
-    case H::left:
-      append_csi(*out, c0 - c, 'D');
-      break;
-    case H::bs:
-      out->append(static_cast<std::size_t>(c0 - c), '\b');
-      break;
-  }
-  return static_cast<std::size_t>(vertical) + static_cast<std::size_t>(horizontal);
+  return static_cast<std::size_t>(v.size) + static_cast<std::size_t>(h.size);
 }
 
 void append_move(std::string& out, int r0, int c0, int r, int c) { move(&out, r0, c0, r, c); }
@@ -174,6 +197,7 @@ struct Painter {
   std::optional<Pen> pen;
   int row = 0, col = 0;  // 0: unknown
   std::string out;
+  bool repeat = false;  // REP may be sent
 
   void move_to(int r, int c) {
     if (r == row && c == col) return;
@@ -231,6 +255,25 @@ struct Painter {
   }
 };
 
+// Gets to column c of row r by writing again the cells on the way (as `want_row` has them),
+// where that is shorter than a cursor move and needs no colour change.
+void reach_by_writing(Painter& p, const Look* want_row, int r, int c) {
+  if (p.row == r && p.col > 0 && p.col < c && c - p.col < 8) {
+    std::size_t size = 0;
+    bool ok = true;
+    for (int g = p.col; g < c && ok; ++g) {
+      ok = p.writes(want_row[g - 1]);
+      size += cp437_to_utf8(want_row[g - 1].ch).size();
+    }
+    if (ok && size < move_size(p.row, p.col, r, c)) {
+      for (int g = p.col; g < c; ++g) p.out += cp437_to_utf8(want_row[g - 1].ch);
+      p.col = c;
+      return;
+    }
+  }
+  p.move_to(r, c);
+}
+
 // How a row is drawn: optionally erased whole first, then erased from its start to the last
 // changed blank of its leading blanks, and from the first changed blank of its trailing ones.
 struct RowPlan {
@@ -239,131 +282,167 @@ struct RowPlan {
   bool tail = false;
 };
 
-// Brings terminal row `r` from `shown` to `want` along `plan`; `shown` is updated. `fg_after`
+// Brings terminal row `r` from `shown` to `want` along a plan; `shown` is updated. `fg_after`
 // holds for each column the foreground of the next character from there, for a pen chosen at a
 // blank.
-void paint_row(Painter& p, Look* shown, const Look* want, const int* fg_after, int r, const RowPlan& plan) {
-  const int cols = p.cols;
-  auto changed = [&](int c) { return !(shown[c - 1] == want[c - 1]); };
+class RowPainter {
+ public:
+  RowPainter(Painter& p, Look* shown, const Look* want, const int* fg_after, int r)
+      : p_(p), shown_(shown), want_(want), fg_after_(fg_after), r_(r), cols_(p.cols) {}
 
-  if (plan.whole_bg >= 0) {
-    const Look blank = erased(plan.whole_bg);
-    int first = 0;
-    for (int c = 1; c <= cols && first == 0; ++c) {
-      if (!(want[c - 1] == blank)) first = c;
-    }
-    if (first == 0) first = p.row > 0 && p.col > 0 ? p.col : 1;
-    p.move_to(r, first);
-    p.erase("\x1b[2K", plan.whole_bg, fg_after[0]);
-    std::fill(shown, shown + cols, blank);
+  void paint(const RowPlan& plan) {
+    if (plan.whole_bg >= 0) erase_whole(plan.whole_bg);
+    const int from = plan.head ? erase_head() : 1;
+    const Tail tail = plan.tail ? find_tail(from) : Tail{cols_ + 1, -1};
+    write_changes(from, tail.from);
+    if (tail.from <= cols_) erase_tail(tail);
   }
 
-  int lo = 1;
-  if (plan.head && erasable(want[0], want[0].bg)) {
-    const int bg = want[0].bg;
+ private:
+  // Where the erase to the end of the row starts (past the row: none), and in what background.
+  struct Tail {
+    int from;
+    int bg;
+  };
+
+  bool changed(int c) const { return !(shown_[c - 1] == want_[c - 1]); }
+
+  // The row erased whole, from the first cell that will be written again (the cursor stays).
+  void erase_whole(int bg) {
+    const Look blank = erased(bg);
+    int first = 0;
+    for (int c = 1; c <= cols_ && first == 0; ++c) {
+      if (!(want_[c - 1] == blank)) first = c;
+    }
+    if (first == 0) first = p_.row > 0 && p_.col > 0 ? p_.col : 1;
+    p_.move_to(r_, first);
+    p_.erase("\x1b[2K", bg, fg_after_[0]);
+    std::fill(shown_, shown_ + cols_, blank);
+  }
+
+  // The leading blanks erased from the start of the row to the last changed one; returns the
+  // first column left to draw.
+  int erase_head() {
+    if (!erasable(want_[0], want_[0].bg)) return 1;
+    const int bg = want_[0].bg;
     int last = 0;
-    for (int c = 1; c <= cols && erasable(want[c - 1], bg); ++c) {
+    for (int c = 1; c <= cols_ && erasable(want_[c - 1], bg); ++c) {
       if (changed(c)) last = c;
     }
-    if (last > 0) {
-      p.move_to(r, last);
-      p.erase("\x1b[1K", bg, fg_after[last - 1]);
-      std::fill(shown, shown + last, erased(bg));
-      lo = last + 1;
-    }
+    if (last == 0) return 1;
+    p_.move_to(r_, last);
+    p_.erase("\x1b[1K", bg, fg_after_[last - 1]);
+    std::fill(shown_, shown_ + last, erased(bg));
+    return last + 1;
   }
 
-  int tail_from = cols + 1;
-  int tail_bg = -1;
-  if (plan.tail && erasable(want[cols - 1], want[cols - 1].bg)) {
-    tail_bg = want[cols - 1].bg;
-    int start = cols;
-    while (start > lo && erasable(want[start - 2], tail_bg)) --start;
-    for (int c = start; c <= cols; ++c) {
+  // The first changed cell of the trailing blanks, which an erase to the end of the row clears.
+  Tail find_tail(int from) const {
+    Tail tail{cols_ + 1, -1};
+    if (!erasable(want_[cols_ - 1], want_[cols_ - 1].bg)) return tail;
+    tail.bg = want_[cols_ - 1].bg;
+    int start = cols_;
+    while (start > from && erasable(want_[start - 2], tail.bg)) --start;
+    for (int c = start; c <= cols_; ++c) {
       if (changed(c)) {
-        tail_from = c;
+        tail.from = c;
         break;
       }
     }
+    return tail;
   }
 
-  // Gets to column c of this row by writing again the unchanged cells on the way, where that is
-  // shorter than a cursor move and needs no colour change.
-  auto reach = [&](int c) {
-    if (p.row == r && p.col > 0 && p.col < c && c - p.col < 8) {
-      std::size_t size = 0;
-      bool ok = true;
-      for (int g = p.col; g < c && ok; ++g) {
-        ok = p.writes(want[g - 1]);
-        size += cp437_to_utf8(want[g - 1].ch).size();
-      }
-      if (ok && size < move_size(p.row, p.col, r, c)) {
-        for (int g = p.col; g < c; ++g) p.out += cp437_to_utf8(want[g - 1].ch);
-        p.col = c;
-        return;
-      }
-    }
-    p.move_to(r, c);
-  };
+  void erase_tail(const Tail& tail) {
+    p_.move_to(r_, tail.from);
+    p_.erase("\x1b[K", tail.bg, 7);
+    std::fill(shown_ + tail.from - 1, shown_ + cols_, erased(tail.bg));
+  }
 
-  int c = lo;
-  while (c < tail_from) {
-    if (!changed(c)) {
-      ++c;
-      continue;
-    }
-    const Look& w = want[c - 1];
-    if (erasable(w, w.bg)) {
-      // A run of changed blanks: erased with ECH where that is cheaper than writing spaces.
-      int last = c;
-      int j = c;
-      for (; j < tail_from && erasable(want[j - 1], w.bg); ++j) {
-        if (changed(j)) last = j;
-      }
-      const int n = last - c + 1;
-      if (n > 3) {
-        int next = 0;
-        for (int k = last + 1; k <= cols && next == 0; ++k) {
-          if (changed(k)) next = k;
-        }
-        auto ech = static_cast<std::size_t>(csi_size(n));
-        auto spaces = static_cast<std::size_t>(n);
-        if (next > 0) {
-          ech += move_size(r, c, r, next);
-          spaces += move_size(r, std::min(last + 1, cols), r, next);
-        }
-        reach(c);
-        if (ech < spaces) {
-          std::string seq;
-          append_csi(seq, n, 'X');
-          p.erase(seq, w.bg, fg_after[c - 1]);
-        } else {
-          for (int k = c; k <= last; ++k) {
-            if (changed(k) || !p.pen || p.pen->bg != w.bg || p.pen->blink) {
-              p.put(want[k - 1]);
-            } else {
-              p.out += ' ';  // shown already; any foreground keeps it so
-              if (p.col < cols) ++p.col;
-            }
-          }
-        }
-        std::fill(shown + c - 1, shown + last, erased(w.bg));
-        c = last + 1;
+  // Every changed cell from column `from` to before `stop`, written or erased in runs.
+  void write_changes(int from, int stop) {
+    int c = from;
+    while (c < stop) {
+      if (!changed(c)) {
+        ++c;
         continue;
       }
+      if (const int after = erase_blank_run(c, stop); after > 0) {
+        c = after;
+        continue;
+      }
+      reach(c);
+      p_.put(want_[c - 1]);
+      shown_[c - 1] = want_[c - 1];
+      c += 1 + repeat_run(c, stop);
     }
-    reach(c);
-    p.put(w);
-    shown[c - 1] = w;
-    ++c;
   }
 
-  if (tail_from <= cols) {
-    p.move_to(r, tail_from);
-    p.erase("\x1b[K", tail_bg, 7);
-    std::fill(shown + tail_from - 1, shown + cols, erased(tail_bg));
+  // After the character at column c was written: the copies of it that follow up to before
+  // `stop`, sent with REP where that is shorter than writing them; returns how many.
+  int repeat_run(int c, int stop) {
+    if (!p_.repeat) return 0;
+    const Look& w = want_[c - 1];
+    int n = 0;
+    while (c + n + 1 < stop && same_look(want_[c + n], w)) ++n;
+    if (n == 0 ||
+        static_cast<std::size_t>(csi_size(n)) >= static_cast<std::size_t>(n) * cp437_to_utf8(w.ch).size())
+      return 0;
+    append_csi(p_.out, n, 'b');
+    std::fill(shown_ + c, shown_ + c + n, w);
+    p_.col = std::min(p_.col + n, cols_);  // without autowrap the cursor stays in the last column
+    return n;
   }
-}
+
+  void reach(int c) { reach_by_writing(p_, want_, r_, c); }
+
+  // A run of more than three changed blanks from column c: erased with ECH where that is
+  // cheaper than writing spaces. Returns the column after the run, or 0 when there is no such
+  // run.
+  int erase_blank_run(int c, int stop) {
+    const Look& w = want_[c - 1];
+    if (!erasable(w, w.bg)) return 0;
+    int last = c;
+    for (int j = c; j < stop && erasable(want_[j - 1], w.bg); ++j) {
+      if (changed(j)) last = j;
+    }
+    const int n = last - c + 1;
+    if (n <= 3) return 0;
+    int next = 0;
+    for (int k = last + 1; k <= cols_ && next == 0; ++k) {
+      if (changed(k)) next = k;
+    }
+    auto ech = static_cast<std::size_t>(csi_size(n));
+    auto spaces = static_cast<std::size_t>(n);
+    if (next > 0) {
+      ech += move_size(r_, c, r_, next);
+      spaces += move_size(r_, std::min(last + 1, cols_), r_, next);
+    }
+    reach(c);
+    if (ech < spaces) {
+      std::string seq;
+      append_csi(seq, n, 'X');
+      p_.erase(seq, w.bg, fg_after_[c - 1]);
+    } else {
+      for (int k = c; k <= last; ++k) {
+        if (changed(k) || !p_.pen || p_.pen->bg != w.bg || p_.pen->blink) {
+          p_.put(want_[k - 1]);
+        } else {
+          p_.out += ' ';  // shown already; any foreground keeps it so
+          if (p_.col < cols_) ++p_.col;
+        }
+      }
+    }
+    std::fill(shown_ + c - 1, shown_ + last, erased(w.bg));
+    return last + 1;
+  }
+
+  Painter& p_;
+  Look* shown_;
+  const Look* want_;
+  const int* fg_after_;
+  int r_;
+  int cols_;
+};
 
 // The background most cells of `cells` can be erased to; -1 when none.
 int common_blank_bg(const Look* cells, std::size_t count) {
@@ -375,11 +454,77 @@ int common_blank_bg(const Look* cells, std::size_t count) {
   return *best == 0 ? -1 : static_cast<int>(best - n.begin());
 }
 
-// All rows that differ, each by the cheapest of its plans; a row's choice counts the move on to
-// where the next row starts changing, or to the end position.
-void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int rows, int end_row,
-                int end_col) {
+// A row whose text moved sideways: the shift (the characters of `want` at column j stand in
+// `shown` at j + shift) that leaves the most characters right, and the first changed column,
+// where a character delete (a positive shift) or insert (a negative one) makes it; shift 0 when
+// none pays for itself.
+struct RowShift {
+  int shift = 0;
+  int at = 0;
+};
+
+RowShift row_shift(const Look* shown, const Look* want, int cols) {
+  int at = 1;
+  while (at <= cols && shown[at - 1] == want[at - 1]) ++at;
+  RowShift best;
+  int best_gain = 8;  // about the bytes of the move and the sequence
+  // A shift can put right at most the characters that are wrong.
+  int wrong = 0;
+  for (int c = at; c <= cols; ++c) wrong += !is_blank(want[c - 1]) && !(want[c - 1] == shown[c - 1]);
+  if (wrong <= best_gain) return best;
+  for (int d = -8; d <= 8; ++d) {
+    if (d == 0) continue;
+    int gain = 0;
+    for (int c = std::max(at, at - d); c <= cols && c + d <= cols; ++c) {
+      const Look& w = want[c - 1];
+      if (is_blank(w)) continue;
+      gain += (w == shown[c + d - 1]) - (w == shown[c - 1]);
+    }
+    if (gain > best_gain) {
+      best_gain = gain;
+      best = {d, at};
+    }
+  }
+  return best;
+}
+
+// Deletes (a positive shift) or inserts characters at column `s.at` of row r; the cells that
+// come in are blank in background `bg`.
+void shift_row(Painter& p, Look* shown, int r, const RowShift& s, int bg, int fg_hint) {
   const int cols = p.cols;
+  const int n = std::abs(s.shift);
+  p.move_to(r, s.at);
+  std::string seq;
+  append_csi(seq, n, s.shift > 0 ? 'P' : '@');
+  p.erase(seq, bg, fg_hint);
+  if (s.shift > 0) {
+    std::copy(shown + s.at - 1 + n, shown + cols, shown + s.at - 1);
+    std::fill(shown + cols - n, shown + cols, erased(bg));
+  } else {
+    std::copy_backward(shown + s.at - 1, shown + cols - n, shown + cols);
+    std::fill(shown + s.at - 1, shown + s.at - 1 + n, erased(bg));
+  }
+}
+
+// All rows that differ, each by the cheapest of its plans; a row's choice counts the move on to
+// where the next row starts changing, or to the end position. False, with the drawing left
+// unfinished, when it would cost `budget` bytes or more.
+bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int rows, int end_row,
+                int end_col, std::size_t budget) {
+  const int cols = p.cols;
+  // The least each row from r on can cost: a byte for every changed cell that no erase makes
+  // (with REP, a copy of the cell before may cost nothing).
+  std::vector<std::size_t> least(static_cast<std::size_t>(rows) + 2);
+  for (int r = rows; r >= 1; --r) {
+    const std::size_t base = static_cast<std::size_t>(r - 1) * cols;
+    std::size_t n = 0;
+    for (int c = 0; c < cols; ++c) {
+      const Look& w = want[base + c];
+      const bool copy = p.repeat && c > 0 && same_look(w, want[base + c - 1]);
+      n += !(shown[base + c] == w) && !erasable(w, w.bg) && !copy;
+    }
+    least[r] = least[r + 1] + n;
+  }
   // Where the drawing goes after each row: the first changed cell of the next changed row.
   std::vector<std::pair<int, int>> next(static_cast<std::size_t>(rows) + 1, {end_row, end_col});
   for (int r = rows - 1; r >= 1; --r) {
@@ -392,45 +537,316 @@ void paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
       }
     }
   }
-  std::vector<Look> row_copy(static_cast<std::size_t>(cols));
-  std::vector<Look> best_row(static_cast<std::size_t>(cols));
+  // Room for every plan of a row, kept from row to row: the bytes and the row after each.
+  constexpr std::size_t max_plans = 12;
+  std::vector<Painter> trials(max_plans, Painter{cols, {}, 0, 0, {}, p.repeat});
+  std::vector<Look> rows_after(max_plans * static_cast<std::size_t>(cols));
   std::vector<int> fg_after(static_cast<std::size_t>(cols));
   for (int r = 1; r <= rows; ++r) {
+    // A way of drawing that cannot come in under `budget` any more is given up.
+    if (p.out.size() + least[r] >= budget) return false;
     Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
     const Look* w = want.data() + static_cast<std::size_t>(r - 1) * cols;
     if (std::equal(s, s + cols, w)) continue;
-    const int whole = common_blank_bg(w, static_cast<std::size_t>(cols));
+    int whole = common_blank_bg(w, static_cast<std::size_t>(cols));
+    // A row that is blank in that colour already gains nothing from being erased whole.
+    if (whole >= 0 && std::all_of(s, s + cols, [whole](const Look& l) { return erasable(l, whole); }))
+      whole = -1;
     for (int c = cols, fg = 7; c >= 1; --c) {
       if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
       fg_after[c - 1] = fg;
     }
-    std::optional<Painter> best;
-    std::size_t best_size = 0;
-    const int plans = whole >= 0 ? 2 : 1;
-    for (int i = 0; i < plans; ++i) {
+    std::size_t tried = 0, best = 0, best_size = 0;
+    // Plans 0 and 1: without and with the row erased whole; 2: its text shifted sideways first.
+    const RowShift shift = row_shift(s, w, cols);
+    const int shift_bg = std::max(whole, 0);
+    // Erasing the leading or trailing blanks does nothing where none of them changed.
+    bool head_changes = false, tail_changes = false;
+    for (int c = 0; c < cols && erasable(w[c], w[0].bg) && !head_changes; ++c) head_changes = !(s[c] == w[c]);
+    for (int c = cols - 1; c >= 0 && erasable(w[c], w[cols - 1].bg) && !tail_changes; --c)
+      tail_changes = !(s[c] == w[c]);
+    for (int i = 0; i < 3; ++i) {
+      if ((i == 1 && whole < 0) || (i == 2 && shift.shift == 0)) continue;
       for (const bool head : {false, true}) {
-        if (head && !erasable(w[0], w[0].bg)) continue;
+        if (head && (!erasable(w[0], w[0].bg) || (i == 0 && !head_changes))) continue;
         for (const bool tail : {false, true}) {
-          if (tail && !erasable(w[cols - 1], w[cols - 1].bg)) continue;
-          Painter trial{p.cols, p.pen, p.row, p.col, {}};
-          std::copy(s, s + cols, row_copy.begin());
-          paint_row(trial, row_copy.data(), w, fg_after.data(), r, RowPlan{i == 0 ? -1 : whole, head, tail});
+          if (tail && (!erasable(w[cols - 1], w[cols - 1].bg) || (i == 0 && !tail_changes))) continue;
+          Painter& trial = trials[tried];
+          trial.pen = p.pen;
+          trial.row = p.row;
+          trial.col = p.col;
+          trial.out.clear();
+          Look* row = rows_after.data() + tried * static_cast<std::size_t>(cols);
+          std::copy(s, s + cols, row);
+          if (i == 2) shift_row(trial, row, r, shift, shift_bg, fg_after[shift.at - 1]);
+          RowPainter(trial, row, w, fg_after.data(), r).paint(RowPlan{i == 1 ? whole : -1, head, tail});
           const std::size_t size =
               trial.out.size() + move_size(trial.row, trial.col, next[r].first, next[r].second);
-          if (!best || size < best_size) {
-            best = std::move(trial);
+          if (tried == 0 || size < best_size) {
+            best = tried;
             best_size = size;
-            best_row = row_copy;
+          }
+          ++tried;
+        }
+      }
+    }
+    const Painter& chosen = trials[best];
+    p.out += chosen.out;
+    p.pen = chosen.pen;
+    p.row = chosen.row;
+    p.col = chosen.col;
+    const Look* row = rows_after.data() + best * static_cast<std::size_t>(cols);
+    std::copy(row, row + cols, s);
+  }
+  return true;
+}
+
+std::size_t cell_index(int cols, int r, int c) { return static_cast<std::size_t>(r - 1) * cols + (c - 1); }
+
+// The terminal as it should show: the screen centred on the border colour.
+std::vector<Look> terminal_view(const Screen& screen, int rows, int cols, int top, int left) {
+  std::vector<Look> want(static_cast<std::size_t>(rows) * cols, erased(screen.border() & 15));
+  for (int r = 1; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_cols; ++c)
+      want[cell_index(cols, top + r, left + c)] = look_of(screen.cell(r, c));
+  }
+  return want;
+}
+
+// The cheapest of the ways of drawing tried, with what the terminal shows after it.
+class Cheapest {
+ public:
+  Cheapest(const std::vector<Look>& want, int rows, int cursor_row, int cursor_col)
+      : want_(want), rows_(rows), cursor_row_(cursor_row), cursor_col_(cursor_col) {}
+
+  // After `p` has brought the terminal to `shown`: paints every row still different and puts
+  // the cursor in place; kept when it is the cheapest so far.
+  void consider(Painter p, std::vector<Look> shown) {
+    if (best_ && cannot_win(p, shown)) return;
+    if (!paint_rows(p, shown, want_, rows_, cursor_row_, cursor_col_, best_ ? best_->out.size() : SIZE_MAX))
+      return;
+    reach_by_writing(p, want_.data() + cell_index(p.cols, cursor_row_, 1), cursor_row_, cursor_col_);
+    if (!best_ || p.out.size() < best_->out.size()) {
+      best_ = std::move(p);
+      shown_ = std::move(shown);
+    }
+  }
+
+  Painter& painter() { return *best_; }
+  std::vector<Look>& shown() { return shown_; }
+
+ private:
+  // Every changed cell that no erase can make costs at least a byte.
+  // With REP a copy of the cell before may cost nothing.
+  bool cannot_win(const Painter& p, const std::vector<Look>& shown) const {
+    std::size_t least = p.out.size();
+    for (std::size_t i = 0; i < want_.size(); ++i) {
+      const bool copy =
+          p.repeat && i % static_cast<std::size_t>(p.cols) != 0 && same_look(want_[i], want_[i - 1]);
+      least += !(shown[i] == want_[i]) && !erasable(want_[i], want_[i].bg) && !copy;
+    }
+    return least >= best_->out.size();
+  }
+
+  const std::vector<Look>& want_;
+  int rows_, cursor_row_, cursor_col_;
+  std::optional<Painter> best_;
+  std::vector<Look> shown_;
+};
+
+// How far the 24 rows from terminal row `first` have moved up from `shown` to `want`: the
+// distance that matches the most rows, when that beats not moving; else 0.
+int scroll_distance(const std::vector<Look>& want, const std::vector<Look>& shown, int cols, int first) {
+  const auto row_equal = [&](int wr, int sr) {
+    const auto w = want.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, wr, 1));
+    return std::equal(w, w + cols, shown.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, sr, 1)));
+  };
+  int best_k = 0, best_matches = 0;
+  for (int i = 0; i < scroll_rows; ++i) best_matches += row_equal(first + i, first + i);
+  const int unmoved = best_matches;
+  for (int k = 1; k < scroll_rows; ++k) {
+    int matches = 0;
+    for (int i = 0; i + k < scroll_rows; ++i) matches += row_equal(first + i, first + i + k);
+    if (matches > best_matches) {
+      best_matches = matches;
+      best_k = k;
+    }
+  }
+  return best_matches > unmoved ? best_k : 0;
+}
+
+// Terminal rows `first` to `last` scrolled by `k` rows: up when `k` is positive, down when it is
+// negative.
+struct Scroll {
+  int first, last, k;
+};
+
+// Sends the scroll and brings `shown` in line with it: the region, SU or SD, the region reset.
+// The rows it brings in come blank in the background most of them want.
+void scroll(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int cols, const Scroll& s) {
+  const int n = std::abs(s.k);
+  const int new_first = s.k > 0 ? s.last - n + 1 : s.first;
+  const std::size_t new_from = cell_index(cols, new_first, 1);
+  const std::size_t new_end = cell_index(cols, new_first + n, 1);
+  const int bg = std::max(common_blank_bg(want.data() + new_from, new_end - new_from), 0);
+  std::string seq = "\x1b[";
+  append_number(seq, s.first);
+  seq += ';';
+  append_number(seq, s.last);
+  seq += 'r';
+  append_csi(seq, n, s.k > 0 ? 'S' : 'T');
+  seq += "\x1b[r";
+  p.erase(seq, bg, 7);
+  p.row = p.col = 1;  // setting the scrolling region puts the cursor home
+  const auto at = [&](int r) { return static_cast<std::ptrdiff_t>(cell_index(cols, r, 1)); };
+  const int from = s.k > 0 ? s.first + n : s.first;
+  const int to = s.k > 0 ? s.first : s.first + n;
+  const std::vector<Look> before(shown.begin() + at(from),
+                                 shown.begin() + at(from + s.last - s.first + 1 - n));
+  std::copy(before.begin(), before.end(), shown.begin() + at(to));
+  std::fill(shown.begin() + at(new_first), shown.begin() + at(new_first + n), erased(bg));
+}
+
+void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Look>& shown,
+                     const std::vector<Look>& want, int cols, const Scroll& s) {
+  Painter p = start;
+  std::vector<Look> scrolled = shown;
+  scroll(p, scrolled, want, cols, s);
+  best.consider(std::move(p), std::move(scrolled));
+}
+
+// A cell as 16 bits that are equal for cells that look the same. Backgrounds 8 to 15 (only a
+// border has them) share their keys with 0 to 7: that can only make the estimate of what a
+// scroll keeps a little off, never what is drawn.
+std::uint64_t look_key(const Look& l) {
+  return static_cast<std::uint64_t>(l.ch) | static_cast<std::uint64_t>(l.bg & 7) << 8 |
+         static_cast<std::uint64_t>(l.blink) << 11 |
+         (l.ch == ' ' ? 0U : static_cast<std::uint64_t>(l.fg & 15) << 12);
+}
+
+// Rows as keys four cells to a word, so that a pair of rows is compared a word at a time.
+class PackedRows {
+ public:
+  PackedRows(const std::vector<Look>& v, int cols, int first, int rows)
+      : words_((static_cast<std::size_t>(cols) + 3) / 4),
+        keys_(static_cast<std::size_t>(rows) * words_),
+        chars_(keys_.size()) {
+    for (int i = 0; i < rows; ++i) {
+      const Look* row = v.data() + cell_index(cols, first + i, 1);
+      for (int c = 0; c < cols; ++c) {
+        const std::size_t w = static_cast<std::size_t>(i) * words_ + static_cast<std::size_t>(c) / 4;
+        const int lane = 16 * (c % 4);
+        keys_[w] |= look_key(row[c]) << lane;
+        if (!is_blank(row[c])) chars_[w] |= std::uint64_t{0x8000} << lane;
+      }
+      // Lanes past the last column stay 0 in both rows: equal blanks of no weight (see below).
+    }
+  }
+  // How many lanes of `top_bits` have their top bit set: the multiplication adds them up in the
+  // top lane.
+  static int lanes(std::uint64_t top_bits) {
+    return static_cast<int>(((top_bits >> 15) * 0x0001000100010001ULL) >> 48);
+  }
+  // The cells (all lanes) and the characters of row i of `a` that row j of `b` has.
+  static void count(const PackedRows& a, int i, const PackedRows& b, int j, int& cells, int& chars) {
+    cells = chars = 0;
+    const std::uint64_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.words_;
+    const std::uint64_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.words_;
+    const std::uint64_t* m = a.chars_.data() + static_cast<std::size_t>(i) * a.words_;
+    constexpr std::uint64_t low = 0x7FFF7FFF7FFF7FFFULL, high = 0x8000800080008000ULL;
+    for (std::size_t k = 0; k < a.words_; ++k) {
+      const std::uint64_t d = x[k] ^ y[k];
+      const std::uint64_t equal = ~(((d & low) + low) | d) & high;  // the top bit of each equal lane
+      cells += lanes(equal);
+      chars += lanes(equal & m[k]);
+    }
+  }
+
+ private:
+  std::size_t words_;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::uint64_t> chars_;
+};
+
+// Parts of the `rows` rows from terminal row `first` that have moved up or down between `shown`
+// and `want`: the part whose scroll leaves the most characters right, and the one that leaves the
+// most cells right (blanks are cheap to make, but many of them still cost); each only when it
+// leaves more than a scroll costs, at most `limit` of them.
+std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector<Look>& shown, int cols,
+                                int first, int rows, std::size_t limit) {
+  const auto n_rows = static_cast<std::size_t>(rows);
+  const PackedRows w_rows(want, cols, first, rows), s_rows(shown, cols, first, rows);
+  const int padding = (4 - cols % 4) % 4;  // lanes past the last column, equal in every pair
+  std::vector<int> blanks(n_rows);         // the cells of a wanted row that a row brought in blank has
+  for (std::size_t i = 0; i < n_rows; ++i) {
+    const Look* w = want.data() + cell_index(cols, first + static_cast<int>(i), 1);
+    const Look b = erased(std::max(common_blank_bg(w, static_cast<std::size_t>(cols)), 0));
+    for (int c = 0; c < cols; ++c) blanks[i] += w[c] == b;
+  }
+  // same[m][i * rows + j]: the characters (m 0) or cells (m 1) of wanted row i that shown row j
+  // has already.
+  std::array<std::vector<int>, 2> same{std::vector<int>(n_rows * n_rows), std::vector<int>(n_rows * n_rows)};
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < rows; ++j) {
+      int cells = 0, chars = 0;
+      PackedRows::count(w_rows, i, s_rows, j, cells, chars);
+      same[0][static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j)] = chars;
+      same[1][static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j)] = cells - padding;
+    }
+  }
+  std::vector<Scroll> out;
+  std::vector<int> moved(n_rows + 1), fresh(n_rows + 1);
+  for (std::size_t m = 0; m < 2 && out.size() < limit; ++m) {
+    const std::vector<int>& sm = same[m];
+    for (std::size_t i = 0; i < n_rows; ++i)
+      fresh[i + 1] = fresh[i] + (m == 1 ? blanks[i] : 0) - sm[i * n_rows + i];
+    Scroll found{0, 0, 0};
+    int found_gain = 12;
+    for (int k = 1; k < rows; ++k) {
+      for (const int dir : {1, -1}) {
+        // Prefix sums of what each row gains by taking the row k away from it.
+        for (int i = 0; i < rows; ++i) {
+          const int j = i + dir * k;
+          const std::size_t ii = static_cast<std::size_t>(i) * n_rows;
+          moved[i + 1] =
+              moved[i] + (j >= 0 && j < rows ? sm[ii + static_cast<std::size_t>(j)] - sm[ii + i] : 0);
+        }
+        // Up: rows t to b-k take the rows below, b-k+1 to b come blank; down the other way. For
+        // each last row b, the best first row t (at most b-k) is the one with the least cost
+        // before it, kept as the minimum so far.
+        int least = 0, least_t = 0;
+        for (int b = k; b < rows; ++b) {
+          const int t = b - k;
+          const int cost = dir > 0 ? moved[t] : moved[t + k] - fresh[t + k] + fresh[t];
+          if (t == 0 || cost < least) {
+            least = cost;
+            least_t = t;
+          }
+          const int gain =
+              dir > 0 ? moved[b - k + 1] + fresh[b + 1] - fresh[b - k + 1] - least : moved[b + 1] - least;
+          if (gain > found_gain) {
+            found = {first + least_t, first + b, dir * k};
+            found_gain = gain;
           }
         }
       }
     }
-    p.out += best->out;
-    p.pen = best->pen;
-    p.row = best->row;
-    p.col = best->col;
-    std::copy(best_row.begin(), best_row.end(), s);
+    const bool known =
+        !out.empty() && out[0].first == found.first && out[0].last == found.last && out[0].k == found.k;
+    if (found.k != 0 && !known) out.push_back(found);
   }
+  return out;
+}
+
+// The whole terminal cleared first, in the background most cells want and with the ink most
+// characters use.
+void consider_clear(Cheapest& best, const Painter& start, const std::vector<Look>& want) {
+  const int bg = std::max(common_blank_bg(want.data(), want.size()), 0);
+  std::array<int, 16> inks{};
+  for (const Look& l : want) inks[l.fg] += !is_blank(l);
+  Painter p = start;
+  p.erase("\x1b[2J", bg, static_cast<int>(std::max_element(inks.begin(), inks.end()) - inks.begin()));
+  best.consider(std::move(p), std::vector<Look>(want.size(), erased(bg)));
 }
 
 // Lines wrapped to at most `width` characters: whole phrases where they fit, else words, else pieces.
@@ -489,112 +905,57 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   const bool full = !valid_ || notice_ || term_rows != rows_ || term_cols != cols_;
   if (full) {
     out += setup_modes;
-    rows_ = term_rows;
-    cols_ = term_cols;
-    top_ = (rows_ - screen_rows) / 2;
-    left_ = (cols_ - screen_cols) / 2;
-    shown_.assign(static_cast<std::size_t>(rows_) * cols_, Look{});
-    pen_.reset();
-    cursor_row_ = cursor_col_ = 0;
+    forget(term_rows, term_cols);
   }
-  const auto at = [this](int r, int c) { return static_cast<std::size_t>(r - 1) * cols_ + (c - 1); };
-
-  // The terminal as it should show: the screen on the border colour.
-  std::vector<Look> want(static_cast<std::size_t>(rows_) * cols_, erased(screen.border() & 15));
-  for (int r = 1; r <= screen_rows; ++r) {
-    for (int c = 1; c <= screen_cols; ++c) want[at(top_ + r, left_ + c)] = look_of(screen.cell(r, c));
-  }
+  const std::vector<Look> want = terminal_view(screen, rows_, cols_, top_, left_);
   const int cursor_row = top_ + std::clamp(screen.row(), 1, screen_rows);
   const int cursor_col =
       left_ + std::clamp(screen.col(), 1, screen_cols);  // a pending wrap shows at column 80
 
-  const Painter start{cols_, pen_, cursor_row_, cursor_col_, {}};
-  std::optional<Painter> best;
-  std::vector<Look> best_shown;
-  auto finish = [&](Painter& p, std::vector<Look>& shown) {
-    if (best) {
-      // Every changed cell that no erase can make costs at least a byte.
-      std::size_t least = p.out.size();
-      for (std::size_t i = 0; i < want.size(); ++i)
-        least += !(shown[i] == want[i]) && !erasable(want[i], want[i].bg);
-      if (least >= best->out.size()) return;
-    }
-    paint_rows(p, shown, want, rows_, cursor_row, cursor_col);
-    p.move_to(cursor_row, cursor_col);
-    if (!best || p.out.size() < best->out.size()) {
-      best = std::move(p);
-      best_shown = std::move(shown);
-    }
-  };
-
-  // Rows 1 to 24 moved up: scrolled in the terminal, so that only the new rows are sent.
+  const Painter start{cols_, pen_, cursor_row_, cursor_col_, {}, repeat_};
+  Cheapest best(want, rows_, cursor_row, cursor_col);
   if (!full) {
-    const int first = top_ + 1;
-    const auto row_equal = [&](int wr, int sr) {
-      return std::equal(want.begin() + at(wr, 1), want.begin() + at(wr, 1) + cols_,
-                        shown_.begin() + at(sr, 1));
-    };
-    int best_k = 0, best_matches = 0;
-    for (int i = 0; i < scroll_rows; ++i) best_matches += row_equal(first + i, first + i);
-    const int unmoved = best_matches;
-    for (int k = 1; k < scroll_rows; ++k) {
-      int matches = 0;
-      for (int i = 0; i + k < scroll_rows; ++i) matches += row_equal(first + i, first + i + k);
-      if (matches > best_matches) {
-        best_matches = matches;
-        best_k = k;
-      }
-    }
-    if (best_k > 0 && best_matches > unmoved) {
-      const int last = first + scroll_rows - 1;
-      const int new_rows = last - best_k + 1;
-      const int bg =
-          std::max(common_blank_bg(want.data() + at(new_rows, 1), at(last + 1, 1) - at(new_rows, 1)), 0);
-      Painter p = start;
-      std::string seq = "\x1b[";
-      append_number(seq, first);
-      seq += ';';
-      append_number(seq, last);
-      seq += 'r';
-      append_csi(seq, best_k, 'S');
-      seq += "\x1b[r";
-      p.erase(seq, bg, 7);
-      p.row = p.col = 1;  // setting the scrolling region puts the cursor home
-      std::vector<Look> shown = shown_;
-      std::copy(shown_.begin() + at(first + best_k, 1), shown_.begin() + at(last + 1, 1),
-                shown.begin() + at(first, 1));
-      std::fill(shown.begin() + at(new_rows, 1), shown.begin() + at(last + 1, 1), erased(bg));
-      finish(p, shown);
-    }
+    if (const int k = scroll_distance(want, shown_, cols_, top_ + 1); k > 0)
+      consider_scroll(best, start, shown_, want, cols_, Scroll{top_ + 1, top_ + scroll_rows, k});
+    best.consider(start, shown_);
   }
-
-  if (!full) {
-    Painter p = start;
-    std::vector<Look> shown = shown_;
-    finish(p, shown);
-  }
-
   // Clearing first; in a larger terminal only when its contents are unknown, so that a border
   // that shows is never wiped.
-  if (full || (rows_ == screen_rows && cols_ == screen_cols)) {
-    const int bg = std::max(common_blank_bg(want.data(), want.size()), 0);
-    std::array<int, 16> inks{};
-    for (const Look& l : want) inks[l.fg] += !is_blank(l);
-    Painter p = start;
-    p.erase("\x1b[2J", bg, static_cast<int>(std::max_element(inks.begin(), inks.end()) - inks.begin()));
-    std::vector<Look> shown(want.size(), erased(bg));
-    finish(p, shown);
+  if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, want);
+  // Parts of the screen moved up or down: scrolled in the terminal, one part or two.
+  if (!full) {
+    const std::vector<Scroll> parts = moved_parts(want, shown_, cols_, top_ + 1, screen_rows, 2);
+    for (const Scroll& s : parts) consider_scroll(best, start, shown_, want, cols_, s);
+    if (!parts.empty()) {
+      // A second part that moved, once the first is in its place.
+      Painter p = start;
+      std::vector<Look> scrolled = shown_;
+      scroll(p, scrolled, want, cols_, parts.front());
+      const std::vector<Scroll> more = moved_parts(want, scrolled, cols_, top_ + 1, screen_rows, 1);
+      if (!more.empty()) consider_scroll(best, p, scrolled, want, cols_, more.front());
+    }
   }
 
-  out += best->out;
-  pen_ = best->pen;
-  cursor_row_ = best->row;
-  cursor_col_ = best->col;
-  shown_ = std::move(best_shown);
+  const Painter& drawn = best.painter();
+  out += drawn.out;
+  pen_ = drawn.pen;
+  cursor_row_ = drawn.row;
+  cursor_col_ = drawn.col;
+  shown_ = std::move(best.shown());
   valid_ = true;
   notice_ = false;
   bytes_sent_ += out.size();
   return out;
+}
+
+void Renderer::forget(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  top_ = (rows_ - screen_rows) / 2;
+  left_ = (cols_ - screen_cols) / 2;
+  shown_.assign(static_cast<std::size_t>(rows_) * cols_, Look{});
+  pen_.reset();
+  cursor_row_ = cursor_col_ = 0;
 }
 
 void Renderer::render_notice(std::string& out, int rows, int cols) {

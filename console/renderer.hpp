@@ -21,6 +21,8 @@ class Renderer {
   std::string render(const Screen& screen, int term_rows, int term_cols);
   // The terminal's contents are unknown (at start, after a resize): the next render repaints it all.
   void invalidate() { valid_ = false; }
+  // Whether the terminal repeats the character before with CSI n b (REP); off until told.
+  void allow_repeat(bool on) { repeat_ = on; }
   std::uint64_t bytes_sent() const { return bytes_sent_; }
 
   // The colours of the terminal as SGR sets them: fg and bg 0 to 15 in console order.
@@ -44,10 +46,13 @@ class Renderer {
 
  private:
   void render_notice(std::string& out, int rows, int cols);
+  // A full repaint of a terminal of `rows` x `cols` follows: nothing it shows is known.
+  void forget(int rows, int cols);
 
   std::vector<Look> shown_;  // what the terminal shows, rows_ x cols_, row by row
   bool valid_ = false;       // false: the terminal's contents are unknown
   bool notice_ = false;      // the terminal shows the notice that it is too small
+  bool repeat_ = false;      // runs of one character may be sent as one and REP
   int rows_ = 0, cols_ = 0;
   int top_ = 0, left_ = 0;               // terminal row and column before the screen's first
   std::optional<Pen> pen_;               // the SGR state last sent; nullopt when unknown

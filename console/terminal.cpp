@@ -17,6 +17,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "console/terminfo.hpp"
 #include "console/write_all.hpp"
 
 namespace fairwick::console {
@@ -244,6 +245,9 @@ Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
   }
   read_size();
   renderer_.invalidate();
+  // Runs of one character go out as one and REP where the terminal's entry has it.
+  const char* term = std::getenv("TERM");
+  renderer_.allow_repeat(term != nullptr && has_ansi_repeat(terminfo_entry(term)));
 }
 
 Terminal::~Terminal() { release(wake_read_, wake_write_); }

@@ -28,24 +28,21 @@ class ItemReader {
 
   bool at_end() const { return pos_ >= bytes_.size(); }
 
-  std::string_view text() {
-    if (at_end()) throw PastEnd{};
+  // The common item (no leading blank, no quote) is read here, inlined into the loop that
+  // reads a player; the cursor is kept in a local, as a char read could alias the member.
+  [[gnu::always_inline]] std::string_view text() {
     const std::size_t size = bytes_.size();
-    while (pos_ < size && bytes_[pos_] == ' ') ++pos_;
-    if (pos_ < size && bytes_[pos_] == '"') {
-      const std::size_t start = ++pos_;
-      const std::size_t quote = std::min(bytes_.find('"', start), size);
-      pos_ = quote;
-      if (pos_ < size) ++pos_;
-      skip_to_separator();
-      return bytes_.substr(start, quote - start);
-    }
-    const std::size_t start = pos_;
-    while (pos_ < size && !is_separator(bytes_[pos_])) ++pos_;
-    std::size_t end = pos_;
-    while (end > start && bytes_[end - 1] == ' ') --end;
+    std::size_t p = pos_;
+    if (p >= size) throw PastEnd{};
+    const char* const data = bytes_.data();
+    if (data[p] == ' ' || data[p] == '"') return padded_or_quoted_text();
+    const std::size_t start = p;
+    while (p < size && !is_separator(data[p])) ++p;
+    std::size_t end = p;
+    while (end > start && data[end - 1] == ' ') --end;
+    pos_ = p;
     consume_separator();
-    return bytes_.substr(start, end - start);
+    return {data + start, end - start};
   }
 
   float number() {
@@ -65,7 +62,28 @@ class ItemReader {
   }
 
  private:
-  static bool is_separator(char c) { return c == ',' || c == '\r' || c == '\n'; }
+  // Every separator sorts at or below the comma; most bytes of a field sort above it.
+  [[gnu::noinline]] std::string_view padded_or_quoted_text() {
+    const std::size_t size = bytes_.size();
+    while (pos_ < size && bytes_[pos_] == ' ') ++pos_;
+    if (pos_ < size && bytes_[pos_] == '"') {
+      const std::size_t start = ++pos_;
+      const std::size_t quote = std::min(bytes_.find('"', start), size);
+      pos_ = quote < size ? quote + 1 : quote;
+      skip_to_separator();
+      return bytes_.substr(start, quote - start);
+    }
+    const std::size_t start = pos_;
+    while (pos_ < size && !is_separator(bytes_[pos_])) ++pos_;
+    std::size_t end = pos_;
+    while (end > start && bytes_[end - 1] == ' ') --end;
+    consume_separator();
+    return bytes_.substr(start, end - start);
+  }
+
+  static bool is_separator(char c) {
+    return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == '\r' || c == '\n');
+  }
   static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
   bool next_is(std::size_t offset, char c) const {
@@ -109,34 +127,36 @@ class Writer {
   explicit Writer(std::size_t expected) { grow(expected); }
 
   // Makes room for `n` more bytes.
-  void room(std::size_t n) {
+  [[gnu::always_inline]] void room(std::size_t n) {
     if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
   }
   void put(char c) { *p_++ = c; }
   void put(std::string_view s) {
     room(s.size());
-    for (const char c : s) *p_++ = c;
+    p_ = std::copy(s.begin(), s.end(), p_);
   }
   void line_end() {
     room(2);
     *p_++ = '\r';
     *p_++ = '\n';
   }
-  // A text that would not read back as one field is written in double quotes.
+  // A text that would not read back as one field is written in double quotes. The cursor is
+  // kept in a local while writing: a char written could alias the member.
   void field(const std::string& text) {
     room(text.size() + 3);
-    char* const start = p_;
+    char* p = p_;
     bool quoted = !text.empty() && text[0] == '"';
     for (const char c : text) {
       quoted |= c == ',' || c == '\r' || c == '\n';
-      *p_++ = c;
+      *p++ = c;
     }
     if (quoted) {
-      p_ = start;
-      *p_++ = '"';
-      for (const char c : text) *p_++ = c;
-      *p_++ = '"';
+      p = p_;
+      *p++ = '"';
+      p = std::copy(text.begin(), text.end(), p);
+      *p++ = '"';
     }
+    p_ = p;
   }
   void number_field(float value) {
     put(number_text(value));
@@ -154,7 +174,7 @@ class Writer {
   }
 
  private:
-  void grow(std::size_t n) {
+  [[gnu::noinline]] void grow(std::size_t n) {
     const std::size_t used = out_.empty() ? 0 : static_cast<std::size_t>(p_ - out_.data());
     out_.resize(std::max(out_.size() * 2, used + n));
     p_ = out_.data() + used;

@@ -62,6 +62,7 @@ class FakeTerminal {
         ASSERT_GE(row_, 1) << "text with the cursor unknown";
         ASSERT_FALSE(autowrap_) << "text written with autowrap on";
         at(row_, col_) = Glyph{bytes.substr(i, n), fg_, bg_, blink_};
+        last_ = at(row_, col_);
         if (col_ < cols_) ++col_;  // no autowrap: the cursor stays in the last column
         i += n;
       }
@@ -93,6 +94,12 @@ class FakeTerminal {
   void scroll_up(int n) {
     for (int r = top_; r <= bottom_; ++r) {
       for (int c = 1; c <= cols_; ++c) at(r, c) = r + n <= bottom_ ? at(r + n, c) : blank();
+    }
+  }
+
+  void scroll_down(int n) {
+    for (int r = bottom_; r >= top_; --r) {
+      for (int c = 1; c <= cols_; ++c) at(r, c) = r - n >= top_ ? at(r - n, c) : blank();
     }
   }
 
@@ -168,6 +175,7 @@ class FakeTerminal {
       return;
     }
     if (final_byte == 'S') return scroll_up(param(0, 1));
+    if (final_byte == 'T') return scroll_down(param(0, 1));
     ASSERT_GE(row_, 1) << "a sequence relative to an unknown cursor: " << params << final_byte;
     ASSERT_LE(ps.size(), 1U);
     const int n = param(0, 1);
@@ -195,6 +203,19 @@ class FakeTerminal {
       case 'X':
         erase(row_, col_, col_ + n - 1);
         break;
+      case 'P':  // the rest of the row moves left; blanks come in at its end
+        for (int c = col_; c <= cols_; ++c) at(row_, c) = c + n <= cols_ ? at(row_, c + n) : blank();
+        break;
+      case '@':  // the rest of the row moves right; blanks come in at the cursor
+        for (int c = cols_; c >= col_; --c) at(row_, c) = c - n >= col_ ? at(row_, c - n) : blank();
+        break;
+      case 'b':
+        ASSERT_FALSE(last_.text.empty()) << "REP with no character before it";
+        for (int k = 0; k < n; ++k) {
+          at(row_, col_) = last_;
+          if (col_ < cols_) ++col_;
+        }
+        break;
       case 'K': {
         const int mode = ps[0];
         ASSERT_LE(mode, 2);
@@ -213,6 +234,7 @@ class FakeTerminal {
   int fg_ = -2, bg_ = -2;
   bool blink_ = false;
   bool autowrap_ = true;
+  Glyph last_{"", -2, -2, false};  // the character written last, which REP repeats
 };
 
 // How a terminal cell must look to show a screen cell: a blank has no foreground to see.
@@ -466,6 +488,53 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
 
 // Random edits of cells, colours, blanks, clears, scrolling and cursor, rendered one batch at a
 // time, keep the terminal showing the screen; bottom-right cell and a larger terminal included.
+TEST_F(RendererTest, RunsOfOneCharacterGoOutAsOneAndARepeatWhereTheTerminalHasIt) {
+  print(5, 20, std::string(40, '*') + "ab" + std::string(3, '-'));
+  render();
+  print(7, 20, std::string(40, '*') + "ab" + std::string(3, '-'));
+  renderer_.allow_repeat(true);
+  // Three dashes are cheaper written than repeated.
+  EXPECT_EQ(render(), "\x1b[7;20H*\x1b[39bab---");
+  expect_shows_screen();
+  for (int round = 0; round < 2; ++round) {
+    std::mt19937 rng(round);
+    for (int n = 0; n < 200; ++n) {
+      screen_.set_colours(Colours{static_cast<int>(rng() % 32), static_cast<int>(rng() % 8), 0});
+      screen_.locate(static_cast<int>(rng() % 25) + 1, static_cast<int>(rng() % 80) + 1);
+      const auto ch = static_cast<std::uint8_t>(rng() % 4 == 0   ? 0xCD
+                                                : rng() % 3 == 0 ? ' '
+                                                                 : 'A' + rng() % 3);
+      for (int i = static_cast<int>(rng() % 50); i > 0; --i) screen_.put_char(ch);
+      render();
+      expect_shows_screen();
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_F(RendererTest, RowsMovedDownOrUpInAPartOfTheScreenAreScrolledThere) {
+  const auto page = [this](int first_row) {
+    screen_.set_colours(normal_colours);
+    screen_.clear();
+    print(1, 30, "A HEADING THAT STAYS");
+    for (int i = 0; i < 10; ++i)
+      print(first_row + i, 10, "LINE NUMBER " + std::to_string(i) + " OF A LIST THAT MOVES");
+    print(25, 1, "Row 25 stays", Colours{0, 3, 0});
+  };
+  page(5);
+  render();
+  page(7);
+  std::string out = render();
+  expect_shows_screen();
+  EXPECT_NE(out.find("\x1b[2T"), std::string::npos) << out;
+  EXPECT_LT(out.size(), 60U) << out;
+  page(4);
+  out = render();
+  expect_shows_screen();
+  EXPECT_NE(out.find("\x1b[3S"), std::string::npos) << out;
+  EXPECT_LT(out.size(), 60U) << out;
+}
+
 TEST_F(RendererTest, ManyRandomUpdatesKeepTheTerminalInStep) {
   for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{28, 83}}) {
     std::mt19937 rng(80);

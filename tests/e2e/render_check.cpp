@@ -81,73 +81,64 @@ std::uint32_t code_point(std::string_view utf8) {
   return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
 }
 
-struct VtermDeleter {
-  void operator()(VTerm* vt) const { vterm_free(vt); }
-};
+}  // namespace
 
-class Emulator {
- public:
-  Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
-    vterm_set_utf8(vt_.get(), 1);
-    screen_ = vterm_obtain_screen(vt_.get());
-    vterm_screen_reset(screen_, 1);
-  }
+Emulator::Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_reset(screen_, 1);
+}
 
-  void play(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
+Emulator::~Emulator() { vterm_free(vt_); }
 
-  // "" when the terminal shows `s` centred on its border colour, cursor included.
-  std::string mismatch(const Screen& s) const {
-    const int top = (rows_ - console::screen_rows) / 2;
-    const int left = (cols_ - console::screen_cols) / 2;
-    for (int r = 1; r <= rows_; ++r) {
-      for (int c = 1; c <= cols_; ++c) {
-        const bool inside =
-            r > top && r <= top + console::screen_rows && c > left && c <= left + console::screen_cols;
-        std::uint32_t ch = ' ';
-        int fg = -1, bg = s.border() & 15;
-        bool blink = false;
-        if (inside) {
-          const console::Cell& cell = s.cell(r - top, c - left);
-          ch = code_point(console::cp437_to_utf8(cell.ch));
-          fg = cell.fg & 15;
-          bg = cell.bg & 15;
-          blink = (cell.fg & 16) != 0;
-        }
-        VTermScreenCell seen{};
-        vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &seen);
-        const std::uint32_t seen_ch = seen.chars[0] == 0 ? ' ' : seen.chars[0];
-        const auto index = [](const VTermColor& colour) {
-          return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
-        };
-        const bool same = seen_ch == ch && index(seen.bg) == ansi_index(bg) &&
-                          (seen.attrs.blink != 0) == blink && (ch == ' ' || index(seen.fg) == ansi_index(fg));
-        if (!same) {
-          return "terminal row " + std::to_string(r) + " column " + std::to_string(c) + ": shows U+" +
-                 std::to_string(seen_ch) + " fg " + std::to_string(index(seen.fg)) + " bg " +
-                 std::to_string(index(seen.bg)) + " blink " + std::to_string(seen.attrs.blink) +
-                 ", wanted U+" + std::to_string(ch) + " fg " + std::to_string(fg < 0 ? -1 : ansi_index(fg)) +
-                 " bg " + std::to_string(ansi_index(bg)) + " blink " + std::to_string(blink);
-        }
+void Emulator::play(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+std::string Emulator::mismatch(const Screen& s, bool defaults_as_console) const {
+  const int top = (rows_ - console::screen_rows) / 2;
+  const int left = (cols_ - console::screen_cols) / 2;
+  for (int r = 1; r <= rows_; ++r) {
+    for (int c = 1; c <= cols_; ++c) {
+      const bool inside =
+          r > top && r <= top + console::screen_rows && c > left && c <= left + console::screen_cols;
+      std::uint32_t ch = ' ';
+      int fg = -1, bg = s.border() & 15;
+      bool blink = false;
+      if (inside) {
+        const console::Cell& cell = s.cell(r - top, c - left);
+        ch = code_point(console::cp437_to_utf8(cell.ch));
+        fg = cell.fg & 15;
+        bg = cell.bg & 15;
+        blink = (cell.fg & 16) != 0;
+      }
+      VTermScreenCell seen{};
+      vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &seen);
+      const std::uint32_t seen_ch = seen.chars[0] == 0 ? ' ' : seen.chars[0];
+      const auto index = [defaults_as_console](const VTermColor& colour) {
+        if (defaults_as_console && VTERM_COLOR_IS_DEFAULT_FG(&colour)) return 7;
+        if (defaults_as_console && VTERM_COLOR_IS_DEFAULT_BG(&colour)) return 0;
+        return VTERM_COLOR_IS_INDEXED(&colour) ? static_cast<int>(colour.indexed.idx) : -1;
+      };
+      const bool same = seen_ch == ch && index(seen.bg) == ansi_index(bg) &&
+                        (seen.attrs.blink != 0) == blink && (ch == ' ' || index(seen.fg) == ansi_index(fg));
+      if (!same) {
+        return "terminal row " + std::to_string(r) + " column " + std::to_string(c) + ": shows U+" +
+               std::to_string(seen_ch) + " fg " + std::to_string(index(seen.fg)) + " bg " +
+               std::to_string(index(seen.bg)) + " blink " + std::to_string(seen.attrs.blink) + ", wanted U+" +
+               std::to_string(ch) + " fg " + std::to_string(fg < 0 ? -1 : ansi_index(fg)) + " bg " +
+               std::to_string(ansi_index(bg)) + " blink " + std::to_string(blink);
       }
     }
-    VTermPos cursor{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &cursor);
-    const int row = top + s.row();
-    const int col = left + std::min(s.col(), console::screen_cols);
-    if (cursor.row != row - 1 || cursor.col != col - 1) {
-      return "cursor at " + std::to_string(cursor.row + 1) + "," + std::to_string(cursor.col + 1) +
-             ", wanted " + std::to_string(row) + "," + std::to_string(col);
-    }
-    return "";
   }
-
- private:
-  std::unique_ptr<VTerm, VtermDeleter> vt_;
-  VTermScreen* screen_ = nullptr;
-  int rows_, cols_;
-};
-
-}  // namespace
+  VTermPos cursor{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
+  const int row = top + s.row();
+  const int col = left + std::min(s.col(), console::screen_cols);
+  if (cursor.row != row - 1 || cursor.col != col - 1) {
+    return "cursor at " + std::to_string(cursor.row + 1) + "," + std::to_string(cursor.col + 1) +
+           ", wanted " + std::to_string(row) + "," + std::to_string(col);
+  }
+  return "";
+}
 
 FramePair frames_from_bytes(const std::uint8_t* data, std::size_t size) {
   ByteReader in(data, size);
@@ -165,12 +156,16 @@ FramePair frames_from_bytes(const std::uint8_t* data, std::size_t size) {
 }
 
 std::string render_mismatch(const FramePair& pair) {
-  Emulator term(pair.rows, pair.cols);
-  console::Renderer renderer;
-  term.play(renderer.render(pair.first, pair.rows, pair.cols));
-  if (std::string m = term.mismatch(pair.first); !m.empty()) return "first frame: " + m;
-  term.play(renderer.render(pair.second, pair.rows, pair.cols));
-  if (std::string m = term.mismatch(pair.second); !m.empty()) return "second frame: " + m;
+  for (const bool repeat : {false, true}) {
+    Emulator term(pair.rows, pair.cols);
+    console::Renderer renderer;
+    renderer.allow_repeat(repeat);
+    const char* const way = repeat ? " (with REP): " : ": ";
+    term.play(renderer.render(pair.first, pair.rows, pair.cols));
+    if (std::string m = term.mismatch(pair.first); !m.empty()) return std::string("first frame") += way + m;
+    term.play(renderer.render(pair.second, pair.rows, pair.cols));
+    if (std::string m = term.mismatch(pair.second); !m.empty()) return std::string("second frame") += way + m;
+  }
   return "";
 }
 

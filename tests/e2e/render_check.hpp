@@ -6,10 +6,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/screen.hpp"
 
+struct VTerm;
+struct VTermScreen;
+
 namespace fairwick::e2e {
+
+// libvterm as the terminal: bytes are played into it, and it is checked against a screen.
+class Emulator {
+ public:
+  Emulator(int rows, int cols);
+  ~Emulator();
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void play(std::string_view bytes);
+  // "" when the terminal shows `s` centred on its border colour, cursor included; else the
+  // first difference. A blank's foreground is not seen, so it is not compared. With
+  // `defaults_as_console` the terminal's default colours count as white on black.
+  std::string mismatch(const console::Screen& s, bool defaults_as_console = false) const;
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_ = nullptr;
+  int rows_, cols_;
+};
 
 struct FramePair {
   console::Screen first;
@@ -23,8 +47,9 @@ struct FramePair {
 // border among them), placing, characters, runs of blanks, line ends that scroll, clearing.
 FramePair frames_from_bytes(const std::uint8_t* data, std::size_t size);
 
-// Renders the first frame on a terminal of unknown contents and then the second; returns "" when
-// the terminal showed each of them in full, cursor included, else the first difference.
+// Renders the first frame on a terminal of unknown contents and then the second, without REP
+// and with it; returns "" when the terminal showed each of them in full, cursor included, else
+// the first difference.
 std::string render_mismatch(const FramePair& pair);
 
 }  // namespace fairwick::e2e

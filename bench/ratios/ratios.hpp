@@ -1,0 +1,36 @@
+// Side-by-side measures of FAIRWICK against its yardsticks: a plain ncurses program for the
+// screens and the start-up, a split-and-join of the league file for the loader.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/screen.hpp"
+
+namespace fairwick::bench {
+
+// A league of 100 players in 12 teams of 8 and four substitutes, in the file's form.
+std::string league_of_100();
+
+// One screen the program showed, what the renderer sent to show it over the one before, and
+// which screen of the chain showed it.
+struct Frame {
+  std::string step;
+  console::Screen screen;
+  std::string bytes;
+};
+
+// The frames of a scripted session over `league_file`, which visits every kind of screen.
+std::vector<Frame> session_frames(const std::string& league_file);
+
+// The screens as the ncurses program reads them. A blank is given its own ink (`own_inks`) or
+// that of the text beside it.
+std::string curses_frames_file(const std::vector<const console::Screen*>& screens, bool own_inks);
+
+// Each is a table on standard output; false when a check failed (a screen shown wrong).
+bool compare_screens(const std::string& curses_program, const std::string& work_dir);
+void compare_league_file();
+void compare_start_up(const std::string& fairwick_program, const std::string& curses_program,
+                      const std::string& work_dir);
+
+}  // namespace fairwick::bench
