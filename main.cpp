@@ -39,8 +39,9 @@ constexpr const char* usage =
     "  --version       show the version and exit\n"
     "\n"
     "Exit status: 0 when the program ended normally, 1 when the league could not be opened\n"
-    "(it is open in another FAIRWICK, or LEAGDAT is not a regular file) or the terminal was\n"
-    "lost or an action could not be done, 2 for a wrong command line. See fairwick(1).\n";
+    "(it is open in another FAIRWICK, or LEAGDAT is not a regular file), the print service's\n"
+    "library could not be loaded, the terminal was lost or an action could not be done, 2 for\n"
+    "a wrong command line. See fairwick(1).\n";
 
 // --new-league: the built-in empty league as LEAGDAT in the current directory.
 int write_new_league() {
@@ -114,6 +115,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (new_league) return write_new_league();
+  // The print service's library is loaded only for the print service; asked for on the command
+  // line and missing, it is said at once rather than at the first printout.
+  if (print_service) {
+    try {
+      fairwick::console::PrintServicePort::load_library();
+    } catch (const fairwick::Failure& e) {
+      std::fprintf(stderr, "fairwick: %s\n", e.what());
+      return 1;
+    }
+  }
   // A printer pipe without a reader must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
 

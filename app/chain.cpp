@@ -17,8 +17,6 @@ Step recover(App& app, Step running, const std::exception_ptr& failure) {
   // undone, and the chain goes on where the table says; the reason stays for a screen that shows it.
   try {
     std::rethrow_exception(failure);
-  } catch (const console::ScriptEnded&) {
-    throw;
   } catch (const console::TerminalLost&) {
     throw;
   } catch (const std::exception& e) {

@@ -16,8 +16,8 @@ Step after_failure_of(Step step);
 Step run_step(App& app, Step step);
 
 // The program-wide error recovery: where to go after `failure` ended the screen `running`,
-// with the reason kept in the session. Rethrows what must end the run (the script of a test,
-// a lost terminal).
+// with the reason kept in the session. Rethrows what must end the run: a lost terminal (as a
+// test's key script that has run out).
 Step recover(App& app, Step running, const std::exception_ptr& failure);
 
 // Runs the chain from `first` until the program ends; returns the exit status. `before_step`,

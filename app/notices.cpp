@@ -1,6 +1,6 @@
 #include "app/notices.hpp"
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 
 namespace fairwick::app {
 

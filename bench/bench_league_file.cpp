@@ -9,10 +9,12 @@
 
 #include "league/league_file.hpp"
 #include "support/fixtures.hpp"
+#include "support/memory_store.hpp"
 
 namespace {
 
 using namespace fairwick::league;
+using fairwick::testing::MemoryStore;
 
 std::string full_league_file() { return format_league(fairwick::testing::full_league()); }
 

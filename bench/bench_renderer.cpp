@@ -14,6 +14,9 @@
 #include "app/wiring.hpp"
 #include "console/renderer.hpp"
 #include "console/terminal.hpp"
+#include "support/memory_port.hpp"
+#include "support/memory_store.hpp"
+#include "support/scripted_keys.hpp"
 
 namespace {
 
@@ -22,19 +25,19 @@ using namespace fairwick;
 // Keys for drawing a screen: none, so the screen's key wait ends the run.
 struct NoKeys : console::KeySource {
   std::optional<std::string> next_key(std::optional<console::TimePoint>) override {
-    throw console::ScriptEnded{};
+    throw fairwick::testing::ScriptEnded{};
   }
   console::TimePoint now() override { return {}; }
 };
 
 console::Screen drawn(app::Step step) {
   NoKeys keys;
-  console::MemoryPort port;
-  league::MemoryStore files;
+  fairwick::testing::MemoryPort port;
+  fairwick::testing::MemoryStore files;
   app::Wiring w(keys, nullptr, port, files);
   try {
     app::run_step(w.app, step);
-  } catch (const console::ScriptEnded&) {
+  } catch (const fairwick::testing::ScriptEnded&) {
   }
   return w.console.screen();
 }

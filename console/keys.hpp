@@ -28,11 +28,8 @@ inline constexpr unsigned char scan_f11 = 133, scan_f12 = 134;
 
 class Screen;
 
-// Thrown when a scripted key source has no key left for a wait without a deadline.
-// The error recovery lets it through, so a test run ends there.
-struct ScriptEnded {};
-
-// Thrown when the keyboard is gone (the terminal closed); the program ends.
+// Thrown when the keyboard is gone (the terminal closed, or a test's key script ran out); the
+// program ends.
 struct TerminalLost {};
 
 class KeySource {

@@ -1,5 +1,5 @@
-// The system's print service (CUPS, reached through libcups) as a printer: each printout is one
-// job on a queue.
+// The system's print service (CUPS, reached through libcups, which is loaded when first used) as
+// a printer: each printout is one job on a queue.
 #pragma once
 
 #include <string>
@@ -24,6 +24,10 @@ class PrintServicePort : public PrinterPort {
  public:
   static constexpr int connect_timeout_ms = 3000;
   static constexpr double reply_timeout_s = 5.0;
+
+  // The service's library, libcups, is loaded at the first printout; this loads it now. Throws
+  // Failure with the reason when it cannot be loaded.
+  static void load_library();
 
   explicit PrintServicePort(std::string destination);
   ~PrintServicePort() override = default;

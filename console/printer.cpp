@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/write_all.hpp"
+#include "common/write_all.hpp"
 
 namespace fairwick::console {
 
@@ -56,31 +56,6 @@ void DevicePort::send(std::string_view bytes) {
     close_device();
     raise_printer_error(path_, err);
   }
-}
-
-void MemoryPort::send(std::string_view sent) {
-  if (not_ready_sends > 0) {
-    --not_ready_sends;
-    throw PrinterNotReady("printer not ready");
-  }
-  if (failing_sends > 0) {
-    --failing_sends;
-    throw Failure("printer fault");
-  }
-  bytes += sent;
-  if (!printouts.empty() && printouts.back().state == Printout::open) printouts.back().bytes += sent;
-}
-
-void MemoryPort::begin_printout(std::string_view title) { printouts.push_back({std::string(title), {}}); }
-
-void MemoryPort::end_printout() {
-  if (!printouts.empty() && printouts.back().state == Printout::open)
-    printouts.back().state = Printout::ended;
-}
-
-void MemoryPort::cancel_printout() noexcept {
-  if (!printouts.empty() && printouts.back().state == Printout::open)
-    printouts.back().state = Printout::cancelled;
 }
 
 Printer::Printer(PrinterPort& port, std::function<void()> not_ready)
@@ -145,12 +120,5 @@ void Printer::print_line() {
   device_.line_end();
   send_statement();
 }
-
-void Printer::form_feed() {
-  device_.statement += '\f';
-  send_statement();
-}
-
-void Printer::end_statement() { send_statement(); }
 
 }  // namespace fairwick::console

@@ -6,9 +6,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 #include "console/layout.hpp"
 
 namespace fairwick::console {
@@ -52,25 +51,6 @@ class DevicePort : public PrinterPort {
   int fd_ = -1;
 };
 
-// What received bytes in tests; fails the first `not_ready_sends` sends.
-class MemoryPort : public PrinterPort {
- public:
-  void send(std::string_view bytes) override;
-  void begin_printout(std::string_view title) override;
-  void end_printout() override;
-  void cancel_printout() noexcept override;
-  std::string bytes;
-  int not_ready_sends = 0;
-  int failing_sends = 0;  // then a printer fault of another kind
-  // Each printout as announced, with the bytes sent while it was open.
-  struct Printout {
-    std::string title;
-    std::string bytes;
-    enum State { open, ended, cancelled } state = open;
-  };
-  std::vector<Printout> printouts;
-};
-
 class Printer {
  public:
   // `not_ready` is called after each refused statement: it tells the user and waits a moment
@@ -82,9 +62,6 @@ class Printer {
   void print_number(float value, End end = End::line);
   void print_double(double value, End end = End::line);
   void print_line();
-  void form_feed();
-  // Sends a statement whose last item kept the printer on its line.
-  void end_statement();
 
   // A printout begins, ends (its last statement sent, and the port told; a port that is not
   // ready is waited for like a statement) or is given up after a failure.

@@ -17,8 +17,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/write_all.hpp"
 #include "console/terminfo.hpp"
-#include "console/write_all.hpp"
 
 namespace fairwick::console {
 
@@ -330,7 +330,7 @@ void Terminal::read_input() {
 }
 
 void Terminal::write_all(std::string_view bytes) {
-  if (console::write_all(out_fd_, bytes.data(), bytes.size()) != 0) throw TerminalLost{};  // EIO, EPIPE ...
+  if (fairwick::write_all(out_fd_, bytes.data(), bytes.size()) != 0) throw TerminalLost{};  // EIO, EPIPE ...
 }
 
 }  // namespace fairwick::console

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/write_all.hpp"
 #include "league/history.hpp"
 
 namespace fairwick::league {
@@ -81,18 +80,18 @@ const char* kind_of(mode_t mode) {
 
 // Copies the regular file `from` to the new file `to` (never one that exists), durable before
 // it returns. Returns 0 or the error; a failed copy leaves no `to`.
-int copy_file(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+int copy_file(SystemCalls& sys, const std::string& from, const std::string& to) {
+  const int in = sys.open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (in < 0) return errno;
   FdCloser in_closer(in);
   struct stat info {};
   if (::fstat(in, &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return EINVAL;
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int out = sys.open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) return errno;
   FdCloser out_closer(out);
   const auto fail = [&](int err) {
-    ::unlink(to.c_str());
+    sys.unlink(to.c_str());
     return err;
   };
   if (::fchmod(out, info.st_mode & 07777) != 0) return fail(errno);
@@ -102,21 +101,18 @@ int copy_file(const std::string& from, const std::string& to) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(errno);
     if (n == 0) break;
-    if (const int err = console::write_all(out, buf, static_cast<std::size_t>(n))) return fail(err);
+    if (const int err = sys.write_all(out, buf, static_cast<std::size_t>(n))) return fail(err);
   }
-  if (::fsync(out) != 0) return fail(errno);
+  if (sys.fsync(out) != 0) return fail(errno);
   if (::close(out_closer.release()) != 0) return fail(errno);
   return 0;
 }
 
-// A second name for the old file: a hard link, or a copy where links are refused (`linked` is
-// the link's result).
-int keep_as(const std::string& target, const std::string& name, int linked) {
-  return link_refused(linked) ? copy_file(target, name) : linked;
-}
-
-int link_error(const std::string& target, const std::string& name) {
-  return ::link(target.c_str(), name.c_str()) == 0 ? 0 : errno;
+// A second name for the old file: a hard link, or a copy where links are refused. Returns 0 or
+// the error.
+int keep_as(SystemCalls& sys, const std::string& target, const std::string& name) {
+  const int linked = sys.link(target.c_str(), name.c_str()) == 0 ? 0 : errno;
+  return link_refused(linked) ? copy_file(sys, target, name) : linked;
 }
 
 // The league file as it really lives: a symbolic link is followed to the file it names.
@@ -135,10 +131,10 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool sync_directory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool sync_directory(SystemCalls& sys, const std::string& dir) {
+  const int fd = sys.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;  // a directory that cannot be opened cannot be synced either
-  const bool ok = ::fsync(fd) == 0;
+  const bool ok = sys.fsync(fd) == 0;
   const int err = errno;
   ::close(fd);
   errno = err;
@@ -198,16 +194,6 @@ std::string DiskStore::path(const std::string& name) const {
   return directory_.empty() || directory_ == "." ? name : directory_ + "/" + name;
 }
 
-bool DiskStore::fails(SaveStep step) const {
-  if (!fault_ || fault_->step != step) return false;
-  if (fault_->action) {
-    fault_->action();
-    return false;
-  }
-  errno = fault_->error;
-  return true;
-}
-
 FileRead DiskStore::read(const std::string& name) {
   FileRead result;
   const std::string file = path(name);
@@ -220,7 +206,7 @@ FileRead DiskStore::read(const std::string& name) {
   }
   // A FIFO or a device would block the open or the read for good.
   if (!S_ISREG(info.st_mode)) throw NotARegularFile(name, kind_of(info.st_mode));
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = calls_->open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     result.exists = errno != ENOENT;
     result.complete = false;
@@ -270,6 +256,7 @@ std::string DiskStore::backup_name(const std::string& name) {
 // the disk. Until the directory is on the disk too, the old file keeps a second name, so that a
 // failure there can still put it back.
 void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_old) {
+  SystemCalls& sys = *calls_;
   const std::string target = resolved(path(name));
   const std::string dir = directory_of(target);
 
@@ -278,7 +265,7 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
     throw Failure("cannot write " + name + ": " + describe(errno));
   }
   std::string temp = target + std::string(new_infix) + std::string(temp_letters);
-  const int fd = fails(SaveStep::create) ? -1 : ::mkstemp(temp.data());
+  const int fd = sys.make_temporary(temp.data());
   if (fd < 0) throw Failure("cannot create a new " + name + ": " + describe(errno));
   remember(temp_slot, temp);
   FdCloser closer(fd);
@@ -287,13 +274,13 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   std::string kept;    // the old file's name in the history, once made
   last_kept_.clear();
   const auto fail = [&](const std::string& what, int err) {
-    if (!kept.empty()) ::unlink(kept.c_str());
+    if (!kept.empty()) sys.unlink(kept.c_str());
     if (const int still_open = closer.release(); still_open >= 0) ::close(still_open);
-    if (!temp.empty()) ::unlink(temp.c_str());
+    if (!temp.empty()) sys.unlink(temp.c_str());
     forget(temp_slot);
-    if (!keep.empty()) ::unlink(keep.c_str());
+    if (!keep.empty()) sys.unlink(keep.c_str());
     forget(keep_slot);
-    if (!backup.empty()) ::unlink(backup.c_str());
+    if (!backup.empty()) sys.unlink(backup.c_str());
     throw Failure(what + ": " + describe(err));
   };
 
@@ -313,16 +300,15 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   }
   if (::fchmod(fd, mode) != 0) fail("cannot set the permissions of a new " + name, errno);
 
-  int err = fails(SaveStep::write) ? errno : console::write_all(fd, bytes.data(), bytes.size());
+  int err = sys.write_all(fd, bytes.data(), bytes.size());
   if (err != 0) fail("cannot write " + name, err);
-  if (fails(SaveStep::sync) || ::fsync(fd) != 0) fail("cannot write " + name + " to the disk", errno);
+  if (sys.fsync(fd) != 0) fail("cannot write " + name + " to the disk", errno);
   if (::close(closer.release()) != 0) fail("cannot write " + name, errno);
 
   if (had_old && keep_old) {
     for (int n = 1;; ++n) {
       const std::string candidate = backup_name(name);
-      err = keep_as(target, path(candidate),
-                    fails(SaveStep::backup) ? errno : link_error(target, path(candidate)));
+      err = keep_as(sys, target, path(candidate));
       if (err == 0) {
         backup = path(candidate);
         break;
@@ -338,9 +324,9 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   if (had_old) {
     keep = temp;
     keep.replace(keep.size() - temp_letters.size() - new_infix.size(), new_infix.size(), old_infix);
-    ::unlink(keep.c_str());
+    sys.unlink(keep.c_str());
     remember(keep_slot, keep);
-    err = keep_as(target, keep, fails(SaveStep::keep_old) ? errno : link_error(target, keep));
+    err = keep_as(sys, target, keep);
     if (err != 0) {
       keep.clear();
       fail("cannot keep the old " + name + " while saving", err);
@@ -354,23 +340,23 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
     if (err != 0) history_problem_ = what + ": " + describe(err);
   }
 
-  if (fails(SaveStep::rename) || ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (sys.rename(temp.c_str(), target.c_str()) != 0) {
     fail("cannot replace " + name, errno);
   }
   forget(temp_slot);
 
   // The rename reaches the disk only with the directory; if that fails, the old file goes back.
-  if (fails(SaveStep::sync_directory) || !sync_directory(dir)) {
+  if (!sync_directory(sys, dir)) {
     err = errno;
-    if (had_old ? ::rename(keep.c_str(), target.c_str()) == 0 : ::unlink(target.c_str()) == 0) {
+    if (had_old ? sys.rename(keep.c_str(), target.c_str()) == 0 : sys.unlink(target.c_str()) == 0) {
       keep.clear();
       temp.clear();
-      sync_directory(dir);
+      sync_directory(sys, dir);
       fail("cannot write " + name + " to the disk", err);
     }
     // The new file stays where it is: better than none.
   }
-  if (!keep.empty()) ::unlink(keep.c_str());
+  if (!keep.empty()) sys.unlink(keep.c_str());
   forget(keep_slot);
   if (!kept.empty()) {
     last_kept_ = kept.substr(kept.rfind('/') + 1);
@@ -403,24 +389,25 @@ std::vector<std::string> DiskStore::history_names(const std::string& name) const
 // A hard link where the file system allows, else a complete copy that takes the name only when
 // it is on the disk. A name taken in the same second moves on to the next one.
 int DiskStore::keep_in_history(const std::string& name, const std::string& old_file, std::string& kept) {
+  SystemCalls& sys = *calls_;
   const std::string folder = path(history_folder_name(name));
   if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return errno;
   const std::time_t now = history_->clock ? history_->clock() : std::time(nullptr);
   for (int nth = 1; nth <= max_backups; ++nth) {
     const std::string entry = folder + "/" + history_entry_name(name, now, nth);
-    int err = fails(SaveStep::keep_history) ? errno : link_error(old_file, entry);
+    int err = sys.link(old_file.c_str(), entry.c_str()) == 0 ? 0 : errno;
     if (link_refused(err)) {
       const std::string copy = entry + std::string(new_infix) + std::string(temp_letters);
-      ::unlink(copy.c_str());
-      err = copy_file(old_file, copy);
+      sys.unlink(copy.c_str());
+      err = copy_file(sys, old_file, copy);
       struct stat info {};
       if (err == 0 && ::lstat(entry.c_str(), &info) == 0) err = EEXIST;
-      if (err == 0 && ::rename(copy.c_str(), entry.c_str()) != 0) err = errno;
-      if (err != 0) ::unlink(copy.c_str());
+      if (err == 0 && sys.rename(copy.c_str(), entry.c_str()) != 0) err = errno;
+      if (err != 0) sys.unlink(copy.c_str());
     }
     if (err == 0) {
       kept = entry;
-      sync_directory(folder);
+      sync_directory(sys, folder);
       return 0;
     }
     if (err != EEXIST) return err;
@@ -435,7 +422,7 @@ void DiskStore::prune_history(const std::string& name) {
     file.append("/").append(old);
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (::unlink(file.c_str()) != 0) {
+    if (calls_->unlink(file.c_str()) != 0) {
       history_problem_ = "cannot remove the old " + file + ": " + describe(errno);
     }
   }
@@ -449,10 +436,10 @@ namespace {
 constexpr off_t holder_base = off_t{1} << 40;
 
 // Returns the process number of another FAIRWICK on this file (-1 when it cannot be told), or 0.
-long lock_file_itself(const std::string& target, LeagueLock& held) {
+long lock_file_itself(SystemCalls& sys, const std::string& target, LeagueLock& held) {
   struct stat named {};
   if (::stat(target.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return 0;  // opening a device may act
-  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = sys.open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return 0;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -485,7 +472,8 @@ LeagueLock DiskStore::lock(const std::string& name) {
   if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) target = path(name);
   const std::string lock_path = target + std::string(lock_suffix);
   for (int attempt = 0; attempt < 20; ++attempt) {
-    const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+    const int fd =
+        calls_->open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
     if (fd < 0) {
       if (errno == EACCES || errno == EROFS || errno == EPERM) return {};
       throw Failure("cannot lock " + name + ": " + describe(errno));
@@ -514,11 +502,12 @@ LeagueLock DiskStore::lock(const std::string& name) {
     }
     const std::string pid_text = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0) {
-      [[maybe_unused]] const int ignored = console::write_all(fd, pid_text.data(), pid_text.size());
+      [[maybe_unused]] const int ignored = calls_->write_all(fd, pid_text.data(), pid_text.size());
     }
     remember(lock_slot, lock_path);
     LeagueLock taken(closer.release(), lock_path);
-    if (const long other = lock_file_itself(target, taken); other != 0) throw LeagueInUse(name, other);
+    if (const long other = lock_file_itself(*calls_, target, taken); other != 0)
+      throw LeagueInUse(name, other);
     return taken;
   }
   throw Failure("cannot lock " + name + ": it keeps changing");
@@ -543,44 +532,9 @@ void DiskStore::remove_leftovers(const std::string& name) {
     if (!letters) continue;
     const std::string leftover = dir + "/" + std::string(entry_name);
     struct stat info {};
-    if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(leftover.c_str());
+    if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) calls_->unlink(leftover.c_str());
   }
   ::closedir(d);
-}
-
-FileRead MemoryStore::read(const std::string& name) {
-  FileRead result;
-  const auto it = files.find(name);
-  if (it == files.end()) {
-    result.complete = false;
-    return result;
-  }
-  result.exists = true;
-  result.bytes = it->second;
-  if (fail_read) {
-    result.bytes.resize(result.bytes.size() / 2);
-    result.complete = false;
-    result.error = "read error";
-  }
-  return result;
-}
-
-void MemoryStore::replace(const std::string& name, std::string_view bytes) {
-  if (fail_replace) throw Failure("cannot write " + name + ": disk full");
-  files[name] = std::string(bytes);
-}
-
-void MemoryStore::replace_keeping_old(const std::string& name, std::string_view bytes) {
-  if (fail_replace) throw Failure("cannot write " + name + ": disk full");
-  const auto old = files.find(name);
-  if (old != files.end()) files[backup_name(name)] = old->second;
-  files[name] = std::string(bytes);
-}
-
-std::string MemoryStore::backup_name(const std::string& name) {
-  std::string candidate = name + ".BAK";
-  for (int n = 2; files.count(candidate) != 0; ++n) candidate = name + ".BAK." + std::to_string(n);
-  return candidate;
 }
 
 }  // namespace fairwick::league

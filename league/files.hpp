@@ -1,16 +1,16 @@
 // The file system as the league sees it: whole files read and replaced. DiskStore works in a
-// directory, with the lock that keeps one league open once; MemoryStore is for tests.
+// directory, with the lock that keeps one league open once.
 #pragma once
 
 #include <ctime>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
+#include "league/system_calls.hpp"
 
 namespace fairwick::league {
 
@@ -72,12 +72,11 @@ class LeagueLock {
   std::string path_;
 };
 
-// The steps of a save on disk, in order; a test may make one of them fail.
-enum class SaveStep { create, write, sync, backup, keep_old, rename, sync_directory, keep_history };
-
 class DiskStore : public FileStore {
  public:
-  explicit DiskStore(std::string directory) : directory_(std::move(directory)) {}
+  // Works in `directory` through `calls`, which outlive the store.
+  explicit DiskStore(std::string directory, SystemCalls& calls = system_calls())
+      : directory_(std::move(directory)), calls_(&calls) {}
   FileRead read(const std::string& name) override;
   void replace(const std::string& name, std::string_view bytes) override;
   void replace_keeping_old(const std::string& name, std::string_view bytes) override;
@@ -104,20 +103,7 @@ class DiskStore : public FileStore {
   // The names of the files in NAME.history/.
   std::vector<std::string> history_names(const std::string& name) const;
 
-  // Tests: the next saves fail at `step` with the system error `error` (at the backup,
-  // keep_old and keep_history steps, the hard link fails so).
-  void fail_at(SaveStep step, int error) { fault_ = Fault{step, error, {}}; }
-  // Tests: `action` runs when the next saves reach `step`.
-  void interrupt_at(SaveStep step, std::function<void()> action) {
-    fault_ = Fault{step, 0, std::move(action)};
-  }
-
  private:
-  struct Fault {
-    SaveStep step;
-    int error;
-    std::function<void()> action;
-  };
   struct History {
     bool required = false;
     std::function<std::time_t()> clock;
@@ -125,10 +111,9 @@ class DiskStore : public FileStore {
   void save(const std::string& name, std::string_view bytes, bool keep_old);
   int keep_in_history(const std::string& name, const std::string& old_file, std::string& kept);
   void prune_history(const std::string& name);
-  bool fails(SaveStep step) const;
   std::string path(const std::string& name) const;
   std::string directory_;
-  std::optional<Fault> fault_;
+  SystemCalls* calls_;
   std::optional<History> history_;
   std::string history_problem_;
   std::string last_kept_;
@@ -137,17 +122,5 @@ class DiskStore : public FileStore {
 // What a signal that ends the program calls: removes the files of a save in progress and the
 // lock file. Async-signal-safe.
 void remove_unfinished_save() noexcept;
-
-class MemoryStore : public FileStore {
- public:
-  FileRead read(const std::string& name) override;
-  void replace(const std::string& name, std::string_view bytes) override;
-  void replace_keeping_old(const std::string& name, std::string_view bytes) override;
-  std::string backup_name(const std::string& name) override;
-
-  std::map<std::string, std::string> files;
-  bool fail_replace = false;
-  bool fail_read = false;  // reads stop half-way with an error
-};
 
 }  // namespace fairwick::league

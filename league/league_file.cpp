@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 #include "console/numbers.hpp"
 
 namespace fairwick::league {

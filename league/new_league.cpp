@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/write_all.hpp"
+#include "common/write_all.hpp"
 #include "new_league_bytes.hpp"
 
 namespace fairwick::league {
@@ -44,7 +44,7 @@ void create_league_file(const std::string& path, std::string_view bytes) {
   }
   struct stat made {};
   const bool known = ::fstat(fd, &made) == 0;
-  int err = console::write_all(fd, bytes.data(), bytes.size());
+  int err = write_all(fd, bytes.data(), bytes.size());
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0) err = sync_directory(directory_of(path));

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 
 namespace fairwick::league {
 

@@ -21,6 +21,8 @@
 #include "league/files.hpp"
 #include "league/league_file.hpp"
 #include "ratios.hpp"
+#include "support/memory_port.hpp"
+#include "support/memory_store.hpp"
 #include "support/scripted_keys.hpp"
 
 namespace fairwick::bench {
@@ -215,13 +217,13 @@ std::vector<Frame> session_frames(const std::string& league_file) {
   testing::ScriptedKeys keys;
   script(keys);
   Recorder recorder;
-  console::MemoryPort port;
-  league::MemoryStore files;
+  fairwick::testing::MemoryPort port;
+  fairwick::testing::MemoryStore files;
   files.files[league::league_file_name] = league_file;
   app::Wiring w(keys, &recorder, port, files);
   try {
     app::run(w.app, Step::start_up, [&recorder](Step s) { recorder.step = step_name(s); });
-  } catch (const console::ScriptEnded&) {
+  } catch (const fairwick::testing::ScriptEnded&) {
   }
   return std::move(recorder.frames);
 }

@@ -195,8 +195,8 @@ TEST(ErrorRecovery, OtherFailuresGoToThePrintingScreens) {
   EXPECT_EQ(t.app.session.failure_reason, "paper out");
   EXPECT_EQ(recover(t.app, Step::main_menu, std::make_exception_ptr(std::runtime_error("x"))),
             Step::print_routine);
-  EXPECT_THROW(recover(t.app, Step::main_menu, std::make_exception_ptr(console::ScriptEnded{})),
-               console::ScriptEnded);
+  EXPECT_THROW(recover(t.app, Step::main_menu, std::make_exception_ptr(fairwick::testing::ScriptEnded{})),
+               fairwick::testing::ScriptEnded);
 }
 
 TEST(PrinterRecovery, NotReadyShowsTheMessageAndRetriesUntilTaken) {

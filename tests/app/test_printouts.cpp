@@ -10,7 +10,7 @@ namespace fairwick::app {
 namespace {
 
 using fairwick::testing::TestApp;
-using Printout = console::MemoryPort::Printout;
+using Printout = fairwick::testing::MemoryPort::Printout;
 
 struct PrintoutsTest : ::testing::Test {
   TestApp t;
@@ -75,7 +75,7 @@ TEST_F(PrintoutsTest, TheStatisticsListingIsOnePrintoutAndAFailureCancelsIt) {
 
 // A port whose end of a printout is not ready at first, then refused: the end is waited for with
 // the printer message like a statement, and a refusal is a failure like any other.
-struct EndingPort : console::MemoryPort {
+struct EndingPort : fairwick::testing::MemoryPort {
   void end_printout() override {
     if (not_ready_ends > 0) {
       --not_ready_ends;
@@ -94,7 +94,7 @@ TEST_F(PrintoutsTest, TheEndOfAPrintoutIsWaitedForAndMayFail) {
   App a{t.console, printer, t.league, t.files};
   port.not_ready_ends = 2;
   t.keys.add("p");
-  EXPECT_THROW(run(a, Step::setup_utilities), console::ScriptEnded);
+  EXPECT_THROW(run(a, Step::setup_utilities), fairwick::testing::ScriptEnded);
   EXPECT_EQ(port.not_ready_ends, 0);
   ASSERT_EQ(port.printouts.size(), 1u);
   EXPECT_EQ(port.printouts[0].state, Printout::ended);
@@ -102,7 +102,7 @@ TEST_F(PrintoutsTest, TheEndOfAPrintoutIsWaitedForAndMayFail) {
 
   port.refuse = true;
   t.keys.add("p");
-  EXPECT_THROW(run(a, Step::setup_utilities), console::ScriptEnded);
+  EXPECT_THROW(run(a, Step::setup_utilities), fairwick::testing::ScriptEnded);
   ASSERT_EQ(port.printouts.size(), 2u);
   EXPECT_EQ(port.printouts[1].state, Printout::cancelled);
   EXPECT_EQ(t.row(8), "                         THE PRINTOUT HAS BEEN STOPPED");

@@ -19,15 +19,18 @@
 #include "console/terminal.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
+#include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
+#include "support/memory_port.hpp"
 #include "support/scripted_keys.hpp"
 
 namespace fairwick::app {
 namespace {
 
+using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
 using fairwick::testing::TempDir;
-using league::SaveStep;
+using Call = FailingCalls::Call;
 namespace fs = std::filesystem;
 
 // Read and saved again, the league file loses the blanks after the league name.
@@ -50,32 +53,39 @@ std::string screen_text(const console::Console& c) {
   return text;
 }
 
-constexpr SaveStep all_steps[] = {SaveStep::create,        SaveStep::write,    SaveStep::sync,
-                                  SaveStep::backup,        SaveStep::keep_old, SaveStep::rename,
-                                  SaveStep::sync_directory};
+// The steps of a save that keeps a backup, in order, by the system call each makes.
+struct SaveStep {
+  const char* name;
+  Call call;
+  int nth;  // of the save's calls of that kind
+};
+const SaveStep create{"create", Call::make_temporary, 1}, write{"write", Call::write_all, 1},
+    sync{"sync", Call::fsync, 1}, backup{"backup", Call::link, 1}, keep_old{"keep_old", Call::link, 2},
+    rename{"rename", Call::rename, 1}, sync_directory{"sync_directory", Call::fsync, 2};
+const SaveStep all_steps[] = {create, write, sync, backup, keep_old, rename, sync_directory};
 
 TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
   for (const bool existed : {true, false}) {
     for (const SaveStep step : all_steps) {
-      SCOPED_TRACE(::testing::Message()
-                   << "step " << static_cast<int>(step) << (existed ? "" : ", no old file"));
+      SCOPED_TRACE(::testing::Message() << "step " << step.name << (existed ? "" : ", no old file"));
       TempDir dir;
       if (existed) std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << old_file;
       const auto before = names_in(dir.path);
-      league::DiskStore store(dir.path.string());
-      store.fail_at(step, EIO);
+      FailingCalls calls;
+      league::DiskStore store(dir.path.string(), calls);
+      calls.fail(step.call, EIO, step.nth);
       fairwick::testing::ScriptedKeys keys;
-      console::MemoryPort port;
+      fairwick::testing::MemoryPort port;
       Wiring wired(keys, nullptr, port, store);
       league::parse_league(new_file, wired.league);
       wired.app.backup_before_save = true;
       try {
         save_current_data(wired.app);
         // Without an old file there is nothing to keep, so those steps are never reached.
-        EXPECT_TRUE(!existed && (step == SaveStep::backup || step == SaveStep::keep_old));
+        EXPECT_TRUE(!existed && (step.name == backup.name || step.name == keep_old.name));
         EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), new_file);
         continue;
-      } catch (const console::ScriptEnded&) {
+      } catch (const fairwick::testing::ScriptEnded&) {
         // The notice waits for a key.
       }
       const std::string shown = screen_text(wired.console);
@@ -92,12 +102,13 @@ TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
 TEST(SaveFaults, ALongReasonIsShownWholeOnMoreLines) {
   TempDir dir;
   std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << old_file;
-  league::DiskStore store(dir.path.string());
-  store.fail_at(SaveStep::keep_old, EROFS);
+  FailingCalls calls;
+  league::DiskStore store(dir.path.string(), calls);
+  calls.fail(Call::link, EROFS);  // without a backup, the one link is the old file's second name
   fairwick::testing::ScriptedKeys keys;
-  console::MemoryPort port;
+  fairwick::testing::MemoryPort port;
   Wiring wired(keys, nullptr, port, store);
-  EXPECT_THROW(save_current_data(wired.app), console::ScriptEnded);
+  EXPECT_THROW(save_current_data(wired.app), fairwick::testing::ScriptEnded);
   auto row = [&](int r) { return fairwick::testing::trimmed(wired.console.screen().row_text(r)); };
   EXPECT_EQ(row(12), "                   THE FILE LEAGDAT HAS BEEN LEFT AS IT WAS.");
   EXPECT_EQ(row(13), "                   CANNOT KEEP THE OLD LEAGDAT WHILE SAVING: READ-ONLY FILE");
@@ -108,9 +119,8 @@ TEST(SaveFaults, ALongReasonIsShownWholeOnMoreLines) {
 // A signal that ends the program in the middle of a save: its files are removed on the way out
 // with the lock file, and LEAGDAT is whole.
 TEST(SaveFaults, ASignalDuringASaveLeavesNothingBehind) {
-  for (const SaveStep step :
-       {SaveStep::write, SaveStep::backup, SaveStep::rename, SaveStep::sync_directory}) {
-    SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step));
+  for (const SaveStep& step : {write, backup, rename, sync_directory}) {
+    SCOPED_TRACE(::testing::Message() << "step " << step.name);
     TempDir dir;
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << old_file;
     const pid_t pid = ::fork();
@@ -120,11 +130,12 @@ TEST(SaveFaults, ASignalDuringASaveLeavesNothingBehind) {
       if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(90);
       const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
       if (slave < 0) ::_exit(91);
-      league::DiskStore store(dir.path.string());
+      FailingCalls calls;
+      league::DiskStore store(dir.path.string(), calls);
       league::LeagueLock lock = store.lock("LEAGDAT");
       console::set_exit_cleanup(&league::remove_unfinished_save);
       console::Terminal terminal(slave, slave);
-      store.interrupt_at(step, [] { std::raise(SIGTERM); });
+      calls.interrupt(step.call, step.nth, [] { std::raise(SIGTERM); });
       league::League lg;
       league::parse_league(new_file, lg);
       league::save_league(lg, store, true);

@@ -4,11 +4,13 @@
 #include "console/console.hpp"
 #include "console/printer.hpp"
 #include "support/fixtures.hpp"
+#include "support/memory_port.hpp"
 #include "support/scripted_keys.hpp"
 
 namespace fairwick::console {
 namespace {
 
+using testing::MemoryPort;
 using testing::ScriptedKeys;
 
 struct ScreenTest : ::testing::Test {
@@ -146,8 +148,7 @@ TEST(PrinterLayout, SameRulesWithItsOwnColumn) {
   p.print_text(std::string(80, 'X'));  // does not fit: a line end first; fills the line exactly
   p.print_text("A", End::zone);
   p.print_text("B");
-  p.form_feed();
-  EXPECT_EQ(port.bytes, "    NAME 14.9 \r\n" + std::string(80, 'X') + "\r\nA             B\r\n\f");
+  EXPECT_EQ(port.bytes, "    NAME 14.9 \r\n" + std::string(80, 'X') + "\r\nA             B\r\n");
 }
 
 TEST(PrinterLayout, StatementsAreSentWholeAndAgainWhenRefused) {
@@ -161,9 +162,9 @@ TEST(PrinterLayout, StatementsAreSentWholeAndAgainWhenRefused) {
   EXPECT_EQ(waits, 3);
   EXPECT_EQ(port.bytes, "ABCD\r\n");
   p.print_text("EF", End::stay);
-  p.end_statement();
-  EXPECT_EQ(port.bytes, "ABCD\r\nEF");
   EXPECT_EQ(p.column(), 3);
+  p.print_line();
+  EXPECT_EQ(port.bytes, "ABCD\r\nEF\r\n");
 }
 
 TEST(PrinterLayout, OtherFaultsAreFailures) {

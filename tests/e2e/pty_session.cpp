@@ -156,7 +156,7 @@ bool PtySession::wait_for(const std::function<bool()>& done, Millis timeout) {
   const auto deadline = Clock::now() + timeout;
   while (!done()) {
     if (eof_ || Clock::now() >= deadline) return false;
-    pump_once(until(deadline));
+    pump_once(std::min(until(deadline), Millis(50)));
   }
   return true;
 }
@@ -218,19 +218,28 @@ std::string PtySession::dump() const {
   return out;
 }
 
-double PtySession::cpu_seconds() const {
+std::vector<std::string> PtySession::stat_fields() const {
   std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The command name may hold blanks and brackets, so fields are counted from its closing one.
   const auto close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(close + 1));
-  std::string field;
-  long long ticks = 0;
-  for (int n = 3; n <= 15 && fields >> field; ++n) {
-    if (n == 14 || n == 15) ticks += std::stoll(field);  // utime, stime
-  }
+  if (close == std::string::npos) return {};
+  std::istringstream in_fields(stat.substr(close + 1));
+  std::vector<std::string> fields;
+  for (std::string field; in_fields >> field;) fields.push_back(field);
+  return fields;
+}
+
+double PtySession::cpu_seconds() const {
+  const std::vector<std::string> fields = stat_fields();
+  if (fields.size() < 13) return -1;
+  const long long ticks = std::stoll(fields[11]) + std::stoll(fields[12]);  // utime, stime: fields 14, 15
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool PtySession::sleeping() const {
+  const std::vector<std::string> fields = stat_fields();
+  return !fields.empty() && fields[0] == "S";
 }
 
 bool PtySession::reap(bool block) {

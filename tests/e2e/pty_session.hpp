@@ -28,6 +28,7 @@ class PtySession {
   void send(const std::string& bytes);
 
   // Pumps output until `done` holds (true) or the timeout passes or the output ends (false).
+  // `done` is asked as output comes and at least every 50 ms, so it may watch the process too.
   bool wait_for(const std::function<bool()>& done, Millis timeout = kTimeout);
   // Waits until row `r` holds `text` starting at column `col` (both 1-based).
   bool wait_for_text(int r, int col, const std::string& text, Millis timeout = kTimeout);
@@ -58,6 +59,8 @@ class PtySession {
   pid_t pid() const { return pid_; }
   // User plus system CPU time of the running child, from /proc/<pid>/stat.
   double cpu_seconds() const;
+  // Whether the child is blocked in the kernel, waiting (state S in /proc/<pid>/stat).
+  bool sleeping() const;
   // The exit status; 128 + signal number if a signal ended it; -1 if still running at the timeout.
   int wait_exit(Millis timeout = kTimeout);
   // Whether the terminal is back in its ordinary line mode (canonical input with echo).
@@ -67,6 +70,8 @@ class PtySession {
   // Reads what is there within `wait`, feeds it to the terminal; false if nothing came.
   bool pump_once(Millis wait);
   bool reap(bool block);
+  // The fields of /proc/<pid>/stat from the third (the state) on; empty once the child is gone.
+  std::vector<std::string> stat_fields() const;
   VTermScreenCell cell(int r, int c) const;
   std::string cell_text(int r, int c) const;
   std::string colours(int r, bool background) const;

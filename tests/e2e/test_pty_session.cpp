@@ -106,10 +106,12 @@ TEST(PtySession, ReadsCpuTimeOfTheChild) {
   const double idle_start = idle.cpu_seconds();
   const double busy_start = busy.cpu_seconds();
   idle.pump_for(Millis(500));
-  busy.pump_for(Millis(500));
   EXPECT_GE(idle_start, 0.0);
   EXPECT_LT(idle.cpu_seconds() - idle_start, 0.05);
-  EXPECT_GT(busy.cpu_seconds() - busy_start, 0.2);
+  EXPECT_TRUE(idle.sleeping());
+  // On a loaded machine the busy one gets less of the processor, but it gets it in the end.
+  EXPECT_TRUE(busy.wait_for([&] { return busy.cpu_seconds() - busy_start > 0.2; }));
+  EXPECT_FALSE(busy.sleeping());
 }
 
 TEST(PtySession, WaitForGivesUpAtTheTimeoutOrTheEnd) {

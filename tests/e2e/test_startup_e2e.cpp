@@ -236,31 +236,36 @@ TEST(UpdateHandicaps, AsksFirstThenRecomputes) {
   }
 }
 
+// The message's own eight seconds are counted on the virtual clock of the screen tests.
 TEST(Startup, WithoutTheLeagueFileExplainsAndEnds) {
-  for (const bool press_key : {true, false}) {
-    SCOPED_TRACE(press_key ? "a key ends the message" : "the message ends by itself");
-    LeagueDir dir(std::nullopt);
-    PtySession s(program_args(), dir.path());
-    ASSERT_TRUE(shows(s, Layout('.', '0').banner(12, 8, kMissingFile)));
-    if (press_key) s.send("q");
-    EXPECT_EQ(s.wait_exit(press_key ? kTimeout : Millis(20000)), 0);
-    EXPECT_FALSE(s.alt_screen());
-    EXPECT_TRUE(s.line_mode());
-    EXPECT_EQ(s.transcript().find("ENTER YOUR CHOICE"), std::string::npos) << "the main menu was shown";
-    EXPECT_FALSE(std::filesystem::exists(dir.league_file()));
-  }
+  LeagueDir dir(std::nullopt);
+  PtySession s(program_args(), dir.path());
+  ASSERT_TRUE(shows(s, title_screen()));
+  s.send("9");  // ends the title, but not the message after it
+  ASSERT_TRUE(shows(s, Layout('.', '0').banner(12, 8, kMissingFile)));
+  EXPECT_EQ(s.wait_exit(Millis(300)), -1) << "the key that ended the title ended the message";
+  s.send("q");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_FALSE(s.alt_screen());
+  EXPECT_TRUE(s.line_mode());
+  EXPECT_EQ(s.transcript().find("ENTER YOUR CHOICE"), std::string::npos) << "the main menu was shown";
+  EXPECT_FALSE(std::filesystem::exists(dir.league_file()));
 }
 
-// Waiting for a key or for the end of a pause must not use the processor.
+// Waiting for a key or for the end of a pause must not use the processor. Each second is counted
+// from when the program waits in the kernel, so that drawing still under way on a loaded machine
+// does not count; a program that spins never waits there.
 TEST(Startup, WaitsWithoutUsingTheProcessor) {
   LeagueDir dir;
   PtySession s(program_args(), dir.path());
   ASSERT_TRUE(shows(s, title_screen()));
+  ASSERT_TRUE(s.wait_for([&] { return s.sleeping(); })) << "at the title";
   double before = s.cpu_seconds();
   s.pump_for(Millis(1000));
   EXPECT_LT(s.cpu_seconds() - before, 0.05) << "at the title";
 
   ASSERT_TRUE(shows(s, main_menu()));  // the title ends by itself
+  ASSERT_TRUE(s.wait_for([&] { return s.sleeping(); })) << "at the main menu";
   before = s.cpu_seconds();
   s.pump_for(Millis(1000));
   EXPECT_LT(s.cpu_seconds() - before, 0.05) << "at the main menu";

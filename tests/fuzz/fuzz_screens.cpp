@@ -31,6 +31,9 @@
 #include "console/numbers.hpp"
 #include "league/league_file.hpp"
 #include "support/fixtures.hpp"
+#include "support/memory_port.hpp"
+#include "support/memory_store.hpp"
+#include "support/scripted_keys.hpp"
 
 namespace {
 
@@ -96,12 +99,12 @@ struct Event {
   int count = 0;
 };
 
-class CountingPort : public console::MemoryPort {
+class CountingPort : public fairwick::testing::MemoryPort {
  public:
   explicit CountingPort(Budget& budget) : budget_(budget) {}
   void send(std::string_view sent) override {
     budget_.statement();
-    console::MemoryPort::send(sent);
+    fairwick::testing::MemoryPort::send(sent);
     bytes.clear();  // what was printed is not needed; a long run must not pile it up
     printouts.clear();
   }
@@ -113,14 +116,15 @@ class CountingPort : public console::MemoryPort {
 // Keys on a virtual clock, with the script's printer and store actions done as it reaches them.
 class FuzzKeys : public console::KeySource {
  public:
-  FuzzKeys(std::deque<Event> events, Budget& budget, console::MemoryPort& port, league::MemoryStore& store)
+  FuzzKeys(std::deque<Event> events, Budget& budget, fairwick::testing::MemoryPort& port,
+           fairwick::testing::MemoryStore& store)
       : events_(std::move(events)), budget_(budget), port_(port), store_(store) {}
 
   std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override {
     budget_.read();
     for (;;) {
       if (events_.empty()) {
-        if (!deadline) throw console::ScriptEnded{};
+        if (!deadline) throw fairwick::testing::ScriptEnded{};
         if (*deadline > now_) now_ = *deadline;
         return std::nullopt;
       }
@@ -155,8 +159,8 @@ class FuzzKeys : public console::KeySource {
  private:
   std::deque<Event> events_;
   Budget& budget_;
-  console::MemoryPort& port_;
-  league::MemoryStore& store_;
+  fairwick::testing::MemoryPort& port_;
+  fairwick::testing::MemoryStore& store_;
   console::TimePoint now_{};
 };
 
@@ -255,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Budget budget;
   recent_steps.clear();
   CountingPort port(budget);
-  league::MemoryStore files;
+  fairwick::testing::MemoryStore files;
   if (start != Start::no_file) files.files[league::league_file_name] = file;
   files.fail_read = start == Start::half_read;
 
@@ -287,7 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       recent_steps.push_back(static_cast<int>(next));
       if (recent_steps.size() > 12) recent_steps.pop_front();
     });
-  } catch (const console::ScriptEnded&) {
+  } catch (const fairwick::testing::ScriptEnded&) {
   }
   // To see where a run ended: FAIRWICK_FUZZ_SHOW=1 fairwick_fuzz_screens INPUT
   if (std::getenv("FAIRWICK_FUZZ_SHOW") != nullptr) {

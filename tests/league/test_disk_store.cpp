@@ -14,14 +14,16 @@
 #include <fstream>
 #include <set>
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
+#include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {
 namespace {
 
+using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
 using fairwick::testing::TempDir;
 namespace fs = std::filesystem;
@@ -152,7 +154,8 @@ TEST(DiskStore, TheOldFileIsKeptUnderTheNextFreeBackupName) {
     out << "HUGE";
   }
   fs::resize_file(file, (64u << 20) + 10);
-  DiskStore store(dir.path.string());
+  FailingCalls calls;
+  DiskStore store(dir.path.string(), calls);
   League lg;
   ASSERT_FALSE(load_league(lg, store).complete);
   struct stat old_info {};
@@ -168,7 +171,7 @@ TEST(DiskStore, TheOldFileIsKeptUnderTheNextFreeBackupName) {
   write(dir.path / "LEAGDAT.BAK.2", "SOMEONE ELSE'S");
   EXPECT_EQ(store.backup_name("LEAGDAT"), "LEAGDAT.BAK.3");
   write(file, "SECOND OLD");
-  store.fail_at(SaveStep::backup, EXDEV);  // links refused: a copy
+  calls.fail(FailingCalls::Call::link, EXDEV);  // links refused: a copy
   save_league(lg, store, true);
   EXPECT_EQ(file_contents(dir.path / "LEAGDAT.BAK.3"), "SECOND OLD");
   EXPECT_EQ(file_contents(dir.path / "LEAGDAT.BAK.2"), "SOMEONE ELSE'S");

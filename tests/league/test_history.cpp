@@ -13,18 +13,32 @@
 #include <fstream>
 #include <set>
 
-#include "console/failure.hpp"
+#include "common/failure.hpp"
 #include "league/files.hpp"
 #include "league/history.hpp"
 #include "league/league_file.hpp"
+#include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {
 namespace {
 
+using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
 using fairwick::testing::TempDir;
 namespace fs = std::filesystem;
+using Call = FailingCalls::Call;
+
+// The steps of a save without a backup, by the system call each makes: the old file's second
+// name is the first link, its name in the history the second; the history's folder is synced
+// before the rename, the league's directory after it.
+struct SaveStep {
+  const char* name;
+  Call call;
+  int nth;
+};
+const SaveStep keep_old{"keep_old", Call::link, 1}, keep_history{"keep_history", Call::link, 2},
+    rename{"rename", Call::rename, 1}, sync_directory{"sync_directory", Call::fsync, 3};
 
 // A league file told apart by its name and player count.
 std::string league_file(int n) {
@@ -157,17 +171,18 @@ TEST(History, ASaveGoesThroughWhenTheHistoryCannotBeKept) {
     TempDir dir;
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << league_file(0);
     const fs::path folder = dir.path / "LEAGDAT.history";
-    DiskStore store(dir.path.string());
+    FailingCalls calls;
+    DiskStore store(dir.path.string(), calls);
     store.keep_history();
     if (way == "a file in place of the folder") std::ofstream(folder) << "not a folder";
     if (way == "a folder without write permission") {
       fs::create_directory(folder);
       ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     }
-    if (way == "a full disk") store.fail_at(SaveStep::keep_history, ENOSPC);
+    if (way == "a full disk") calls.fail(keep_history.call, ENOSPC, keep_history.nth);
     if (way == "links refused, and the copy too") {
       fs::create_directory(folder);
-      store.fail_at(SaveStep::keep_history, EXDEV);
+      calls.fail(keep_history.call, EXDEV, keep_history.nth);
       ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     }
     EXPECT_NO_THROW(store.replace("LEAGDAT", league_file(1)));
@@ -184,9 +199,10 @@ TEST(History, ASaveGoesThroughWhenTheHistoryCannotBeKept) {
 TEST(History, ACopyWhereLinksAreRefused) {
   TempDir dir;
   std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << league_file(0);
-  DiskStore store(dir.path.string());
+  FailingCalls calls;
+  DiskStore store(dir.path.string(), calls);
   store.keep_history([] { return at(); });
-  store.fail_at(SaveStep::keep_history, EXDEV);
+  calls.fail(keep_history.call, EXDEV, keep_history.nth);
   store.replace("LEAGDAT", league_file(1));
   EXPECT_TRUE(store.history_problem().empty()) << store.history_problem();
   EXPECT_EQ(store.history_names("LEAGDAT"), std::vector<std::string>{"LEAGDAT.2026-03-04-190512"});
@@ -197,14 +213,15 @@ TEST(History, ARequiredHistoryFailsTheSaveAndLeavesTheFile) {
   TempDir dir;
   std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << league_file(0);
   std::ofstream(dir.path / "LEAGDAT.history") << "not a folder";
-  DiskStore store(dir.path.string());
+  FailingCalls calls;
+  DiskStore store(dir.path.string(), calls);
   store.require_history();
   EXPECT_THROW(store.replace("LEAGDAT", league_file(1)), Failure);
   EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), league_file(0));
 
   // It fails after the link was made: the entry goes with the save.
   fs::remove(dir.path / "LEAGDAT.history");
-  store.fail_at(SaveStep::rename, EIO);
+  calls.fail(rename.call, EIO, rename.nth);
   EXPECT_THROW(store.replace("LEAGDAT", league_file(1)), Failure);
   EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), league_file(0));
   EXPECT_TRUE(store.history_names("LEAGDAT").empty());
@@ -213,18 +230,18 @@ TEST(History, ARequiredHistoryFailsTheSaveAndLeavesTheFile) {
 // Killed at each step of a save: LEAGDAT is the old league or the new one, and every kept file
 // is a complete league, the one replaced.
 TEST(History, AKillDuringASaveLeavesOnlyCompleteLeagues) {
-  for (const SaveStep step :
-       {SaveStep::keep_old, SaveStep::keep_history, SaveStep::rename, SaveStep::sync_directory}) {
-    SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(step));
+  for (const SaveStep& step : {keep_old, keep_history, rename, sync_directory}) {
+    SCOPED_TRACE(::testing::Message() << "step " << step.name);
     TempDir dir;
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << league_file(0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      DiskStore store(dir.path.string());
+      FailingCalls calls;
+      DiskStore store(dir.path.string(), calls);
       store.keep_history();
       store.replace("LEAGDAT", league_file(1));
-      store.interrupt_at(step, [] { std::raise(SIGKILL); });
+      calls.interrupt(step.call, step.nth, [] { std::raise(SIGKILL); });
       store.replace("LEAGDAT", league_file(2));
       ::_exit(0);
     }

@@ -10,6 +10,7 @@
 namespace fairwick::league {
 namespace {
 
+using fairwick::testing::MemoryStore;
 using fairwick::testing::small_league_file;
 
 TEST(LeagueFile, LoadsEveryField) {

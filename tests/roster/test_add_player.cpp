@@ -85,7 +85,7 @@ TEST_F(AddPlayerTest, PlayersUntilEnd) {
 TEST_F(AddPlayerTest, EachPlayerOnACleanScreen) {
   t.keys.type("smith\r");
   type_record(t.keys, "3");
-  EXPECT_THROW(add_players(t.app), console::ScriptEnded);
+  EXPECT_THROW(add_players(t.app), fairwick::testing::ScriptEnded);
   EXPECT_EQ(t.row(1), "                        WHEN YOU WISH TO END NEW ENTRIES");
   expect_rows(t, 5,
               {

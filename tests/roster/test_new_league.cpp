@@ -168,7 +168,7 @@ TEST_F(NewLeagueTest, ARecordNeedsTheFourNewestScores) {
 TEST_F(NewLeagueTest, TheRecordScreen) {
   t.app.session.current_player = 1;
   t.keys.type("\r\r");
-  EXPECT_THROW(enter_player_record(t.app), console::ScriptEnded);
+  EXPECT_THROW(enter_player_record(t.app), fairwick::testing::ScriptEnded);
   // Placed at column 26 it does not fit, so it starts the next row.
   expect_rows(t, 1,
               {

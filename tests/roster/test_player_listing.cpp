@@ -33,10 +33,10 @@ struct ViewedApp {
   fairwick::testing::ScriptedKeys keys;
   Snapshots view;
   console::Console console{keys, &view};
-  console::MemoryPort port;
+  fairwick::testing::MemoryPort port;
   console::Printer printer{port, [] {}};
   league::League league;
-  league::MemoryStore files;
+  fairwick::testing::MemoryStore files;
   app::App app{console, printer, league, files};
 
   // The screens shown while a page pause waited.
@@ -168,7 +168,7 @@ TEST(PlayerListing, Pages) {
     SCOPED_TRACE(players);
     ViewedApp v;
     v.league = league_of(players);
-    EXPECT_THROW(player_listing(v.app), console::ScriptEnded);
+    EXPECT_THROW(player_listing(v.app), fairwick::testing::ScriptEnded);
     const auto pauses = v.pauses();
     const std::size_t expected_pauses = players >= 35 ? 2 : players >= 18 ? 1 : 0;
     ASSERT_EQ(pauses.size(), expected_pauses);
@@ -204,7 +204,7 @@ TEST(PlayerListing, EachPagePauseWaitsForItsOwnKey) {
   ViewedApp v;
   v.league = league_of(36);
   v.keys.type("\r");
-  EXPECT_THROW(player_listing(v.app), console::ScriptEnded);
+  EXPECT_THROW(player_listing(v.app), fairwick::testing::ScriptEnded);
   EXPECT_EQ(v.pauses().size(), 2u);
   EXPECT_EQ(v.keys.elapsed(), 10);
   EXPECT_EQ(v.console.screen().row(), 25);
@@ -221,7 +221,7 @@ TEST(PlayerListing, EachPagePauseWaitsForItsOwnKey) {
   ViewedApp twice;
   twice.league = league_of(36);
   twice.keys.type("1\r");
-  EXPECT_THROW(player_listing(twice.app), console::ScriptEnded);
+  EXPECT_THROW(player_listing(twice.app), fairwick::testing::ScriptEnded);
   ASSERT_EQ(twice.pauses().size(), 4u);
   const auto pauses = twice.pauses();
   for (int r = 0; r < 24; ++r) {  // row 25 keeps the typed answer

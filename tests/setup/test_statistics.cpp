@@ -178,7 +178,7 @@ TEST_F(StatisticsTest, AFailurePartWayPrintsAgainFromPlayerOne) {
     app::App a{m.console, printer, m.league, m.files};
     m.keys.add("P");
     if (print_again) m.keys.add("y");
-    EXPECT_THROW(app::run(a, Step::setup_utilities), console::ScriptEnded);
+    EXPECT_THROW(app::run(a, Step::setup_utilities), fairwick::testing::ScriptEnded);
     if (!print_again) {
       EXPECT_EQ(m.row(11), "          PAPER OUT: THE PRINTER REPORTS A PAPER FAULT ON ITS LINE,");
       EXPECT_EQ(m.row(12), "          PLEASE LOAD PAPER");

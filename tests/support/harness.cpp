@@ -10,7 +10,7 @@ bool TestApp::run_from(app::Step first) {
   try {
     app::run(app, first);
     return false;
-  } catch (const console::ScriptEnded&) {
+  } catch (const ScriptEnded&) {
     return true;
   }
 }

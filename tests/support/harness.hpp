@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/wiring.hpp"
-#include "console/printer.hpp"
-#include "league/files.hpp"
 #include "support/fixtures.hpp"
+#include "support/memory_port.hpp"
+#include "support/memory_store.hpp"
 #include "support/scripted_keys.hpp"
 
 namespace fairwick::testing {
@@ -26,8 +26,8 @@ struct TestApp {
   std::string bg(int r) const { return console.screen().row_bg(r); }
 
   ScriptedKeys keys;
-  console::MemoryPort port;
-  league::MemoryStore files;
+  MemoryPort port;
+  MemoryStore files;
   app::Wiring wired{keys, nullptr, port, files};
   console::Console& console = wired.console;
   console::Printer& printer = wired.printer;

@@ -9,7 +9,7 @@ std::optional<std::string> ScriptedKeys::next_key(std::optional<console::TimePoi
     keys_.pop_front();
     return k;
   }
-  if (!deadline) throw console::ScriptEnded{};
+  if (!deadline) throw ScriptEnded{};
   if (*deadline > now_) now_ = *deadline;
   return std::nullopt;
 }

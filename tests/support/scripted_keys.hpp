@@ -9,6 +9,10 @@
 
 namespace fairwick::testing {
 
+// Thrown when a scripted key source has no key left for a wait without a deadline: to the
+// program the keyboard is gone, so the error recovery lets it through and the run ends there.
+struct ScriptEnded : console::TerminalLost {};
+
 class ScriptedKeys : public console::KeySource {
  public:
   std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override;

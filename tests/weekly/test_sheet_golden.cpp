@@ -359,7 +359,7 @@ struct FailingPrinterTest : ::testing::Test {
     try {
       app::run(a, first);
       return false;
-    } catch (const console::ScriptEnded&) {
+    } catch (const fairwick::testing::ScriptEnded&) {
       return true;
     }
   }

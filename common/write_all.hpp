@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace fairwick::console {
+namespace fairwick {
 
 // Writes the `size` bytes at `data` to `fd`. When the descriptor takes nothing for now (EAGAIN),
 // waits for it with poll() for at most `wait_ms` milliseconds (-1: for as long as it takes).
@@ -12,4 +12,4 @@ namespace fairwick::console {
 // wait ran out, EPIPE or EIO when the other end went away. Async-signal-safe.
 int write_all(int fd, const char* data, std::size_t size, int wait_ms = -1);
 
-}  // namespace fairwick::console
+}  // namespace fairwick

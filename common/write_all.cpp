@@ -1,11 +1,11 @@
-#include "console/write_all.hpp"
+#include "common/write_all.hpp"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace fairwick::console {
+namespace fairwick {
 
 int write_all(int fd, const char* data, std::size_t size, int wait_ms) {
   while (size > 0) {
@@ -30,4 +30,4 @@ int write_all(int fd, const char* data, std::size_t size, int wait_ms) {
   return 0;
 }
 
-}  // namespace fairwick::console
+}  // namespace fairwick

@@ -1,0 +1,66 @@
+// System calls that fail where a test tells them to: the n-th call of one kind from then on
+// fails with a given error, or first runs an action (a signal, say) and is then made.
+#pragma once
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+
+#include "league/system_calls.hpp"
+
+namespace fairwick::testing {
+
+class FailingCalls : public league::SystemCalls {
+ public:
+  enum class Call { open, make_temporary, write_all, fsync, link, rename, unlink };
+
+  // The `nth` call of `call` after this one fails with `error`.
+  void fail(Call call, int error, int nth = 1) { fault_ = Fault{call, nth, error, {}}; }
+  // `action` runs just before the `nth` call of `call` after this one, which is then made.
+  void interrupt(Call call, int nth, std::function<void()> action) {
+    fault_ = Fault{call, nth, 0, std::move(action)};
+  }
+
+  int open(const char* path, int flags, mode_t mode) override {
+    return fails(Call::open) ? -1 : SystemCalls::open(path, flags, mode);
+  }
+  int make_temporary(char* name_template) override {
+    return fails(Call::make_temporary) ? -1 : SystemCalls::make_temporary(name_template);
+  }
+  int write_all(int fd, const char* data, std::size_t size) override {
+    return fails(Call::write_all) ? errno : SystemCalls::write_all(fd, data, size);
+  }
+  int fsync(int fd) override { return fails(Call::fsync) ? -1 : SystemCalls::fsync(fd); }
+  int link(const char* target, const char* name) override {
+    return fails(Call::link) ? -1 : SystemCalls::link(target, name);
+  }
+  int rename(const char* from, const char* to) override {
+    return fails(Call::rename) ? -1 : SystemCalls::rename(from, to);
+  }
+  int unlink(const char* path) override { return fails(Call::unlink) ? -1 : SystemCalls::unlink(path); }
+
+ private:
+  struct Fault {
+    Call call;
+    int countdown;
+    int error;
+    std::function<void()> action;
+  };
+
+  // Counts the call; true (with errno set) when it is the one that fails.
+  bool fails(Call call) {
+    if (!fault_ || fault_->call != call || --fault_->countdown != 0) return false;
+    const Fault fault = std::move(*fault_);
+    fault_.reset();
+    if (fault.action) {
+      fault.action();
+      return false;
+    }
+    errno = fault.error;
+    return true;
+  }
+
+  std::optional<Fault> fault_;
+};
+
+}  // namespace fairwick::testing
