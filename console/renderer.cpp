@@ -248,9 +248,12 @@ struct Painter {
   }
 
   // An erase sequence: the cells it clears take the pen's background. Some terminals give them
-  // the pen's blinking too, so that is off.
+  // the pen's blinking too, so that is off. `fg_hint` (if not negative) is the ink of the
+  // character likely written next: where the pen changes anyway it comes along, a few bytes
+  // here for a colour change fewer there.
   void erase(std::string_view seq, int bg, int fg_hint) {
-    need(-1, bg, 0, fg_hint);
+    const bool changes = !pen || pen->bg != bg || pen->blink;
+    need(changes ? fg_hint : -1, bg, 0, fg_hint < 0 ? 7 : fg_hint);
     out += seq;
   }
 };
@@ -354,7 +357,7 @@ class RowPainter {
 
   void erase_tail(const Tail& tail) {
     p_.move_to(r_, tail.from);
-    p_.erase("\x1b[K", tail.bg, 7);
+    p_.erase("\x1b[K", tail.bg, -1);
     std::fill(shown_ + tail.from - 1, shown_ + cols_, erased(tail.bg));
   }
 
@@ -455,9 +458,10 @@ int common_blank_bg(const Look* cells, std::size_t count) {
 }
 
 // A row whose text moved sideways: the shift (the characters of `want` at column j stand in
-// `shown` at j + shift) that leaves the most characters right, and the first changed column,
-// where a character delete (a positive shift) or insert (a negative one) makes it; shift 0 when
-// none pays for itself.
+// `shown` at j + shift) that leaves the most characters right, and the first changed column;
+// shift 0 when none leaves more right than it puts wrong. A character delete (a positive shift)
+// or insert (a negative one) makes it, at that column or further left (see shift_row). Even a
+// shift that puts one character right may pay, where it is made at a cheap place to reach.
 struct RowShift {
   int shift = 0;
   int at = 0;
@@ -467,7 +471,7 @@ RowShift row_shift(const Look* shown, const Look* want, int cols) {
   int at = 1;
   while (at <= cols && shown[at - 1] == want[at - 1]) ++at;
   RowShift best;
-  int best_gain = 8;  // about the bytes of the move and the sequence
+  int best_gain = 0;
   // A shift can put right at most the characters that are wrong.
   int wrong = 0;
   for (int c = at; c <= cols; ++c) wrong += !is_blank(want[c - 1]) && !(want[c - 1] == shown[c - 1]);
@@ -488,21 +492,55 @@ RowShift row_shift(const Look* shown, const Look* want, int cols) {
   return best;
 }
 
-// Deletes (a positive shift) or inserts characters at column `s.at` of row r; the cells that
-// come in are blank in background `bg`.
-void shift_row(Painter& p, Look* shown, int r, const RowShift& s, int bg, int fg_hint) {
+// Row `shown` after a shift of `n` cells (a delete when `del`, else an insert) made at column
+// `a`: what its column c shows, the cells brought in blank in `bg`.
+Look shifted(const Look* shown, int cols, bool del, int n, int a, int c, int bg) {
+  if (c < a) return shown[c - 1];
+  if (del) return c + n <= cols ? shown[c + n - 1] : erased(bg);
+  return c < a + n ? erased(bg) : shown[c - n - 1];
+}
+
+// Deletes (a positive shift) or inserts characters in row r; the cells that come in are blank in
+// `bg`, or in the pen's background where they must be written anyway. The shift is made at the
+// first changed column or, where the cells before it stay right all the same (blanks moved over
+// blanks), at the start of the row or where the cursor stands, whichever is reached most cheaply
+// together with the way on to the first cell still wrong.
+void shift_row(Painter& p, Look* shown, const Look* want, int r, const RowShift& s, int bg, int fg_hint) {
   const int cols = p.cols;
   const int n = std::abs(s.shift);
-  p.move_to(r, s.at);
+  const bool del = s.shift > 0;
+  const int in_from = del ? cols - n + 1 : s.at;
+  bool in_blank = true;
+  for (int c = in_from; c < in_from + n && c <= cols; ++c) in_blank = in_blank && erasable(want[c - 1], bg);
+  if (!in_blank && p.pen && !p.pen->blink) bg = p.pen->bg;
+  int best_at = s.at;
+  std::size_t best_cost = SIZE_MAX;
+  const int here = p.row == r ? p.col : 0;
+  for (const int a : {s.at, 1, here}) {
+    if (a < 1 || a > s.at) continue;
+    bool ok = true;
+    for (int c = a; c < s.at && ok; ++c) ok = shifted(shown, cols, del, n, a, c, bg) == want[c - 1];
+    if (!ok) continue;
+    int wrong = 0;
+    for (int c = a; c <= cols && wrong == 0; ++c) {
+      if (!(shifted(shown, cols, del, n, a, c, bg) == want[c - 1])) wrong = c;
+    }
+    const std::size_t cost = move_size(p.row, p.col, r, a) + (wrong > 0 ? move_size(r, a, r, wrong) : 0);
+    if (cost < best_cost) {
+      best_cost = cost;
+      best_at = a;
+    }
+  }
+  p.move_to(r, best_at);
   std::string seq;
-  append_csi(seq, n, s.shift > 0 ? 'P' : '@');
+  append_csi(seq, n, del ? 'P' : '@');
   p.erase(seq, bg, fg_hint);
-  if (s.shift > 0) {
-    std::copy(shown + s.at - 1 + n, shown + cols, shown + s.at - 1);
+  if (del) {
+    std::copy(shown + best_at - 1 + n, shown + cols, shown + best_at - 1);
     std::fill(shown + cols - n, shown + cols, erased(bg));
   } else {
-    std::copy_backward(shown + s.at - 1, shown + cols - n, shown + cols);
-    std::fill(shown + s.at - 1, shown + s.at - 1 + n, erased(bg));
+    std::copy_backward(shown + best_at - 1, shown + cols - n, shown + cols);
+    std::fill(shown + best_at - 1, shown + best_at - 1 + n, erased(bg));
   }
 }
 
@@ -578,7 +616,7 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
           trial.out.clear();
           Look* row = rows_after.data() + tried * static_cast<std::size_t>(cols);
           std::copy(s, s + cols, row);
-          if (i == 2) shift_row(trial, row, r, shift, shift_bg, fg_after[shift.at - 1]);
+          if (i == 2) shift_row(trial, row, w, r, shift, shift_bg, fg_after[shift.at - 1]);
           RowPainter(trial, row, w, fg_after.data(), r).paint(RowPlan{i == 1 ? whole : -1, head, tail});
           const std::size_t size =
               trial.out.size() + move_size(trial.row, trial.col, next[r].first, next[r].second);
@@ -696,7 +734,7 @@ void scroll(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want,
   seq += 'r';
   append_csi(seq, n, s.k > 0 ? 'S' : 'T');
   seq += "\x1b[r";
-  p.erase(seq, bg, 7);
+  p.erase(seq, bg, -1);
   p.row = p.col = 1;  // setting the scrolling region puts the cursor home
   const auto at = [&](int r) { return static_cast<std::ptrdiff_t>(cell_index(cols, r, 1)); };
   const int from = s.k > 0 ? s.first + n : s.first;
