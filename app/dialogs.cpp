@@ -3,8 +3,31 @@
 #include <cstdint>
 
 #include "console/cp437.hpp"
+#include "console/numbers.hpp"
+#include "league/league.hpp"
 
 namespace fairwick::app {
+
+void lines_at(console::Console& c, int column, std::initializer_list<std::string_view> lines) {
+  for (const std::string_view line : lines) {
+    if (line.empty()) {
+      c.print_line();
+      continue;
+    }
+    c.tab_to(column);
+    c.print_text(line);
+  }
+}
+
+char lines_then_key(console::Console& c, int column, std::initializer_list<std::string_view> lines) {
+  lines_at(c, column, lines);
+  return key_letter(c.wait_key());
+}
+
+void rule_of_stars(console::Console& c, int column, int count) {
+  c.tab_to(column);
+  c.print_text(std::string(static_cast<std::size_t>(count), '*'));
+}
 
 void press_any_key(console::Console& c, int column) {
   c.tab_to(column);
@@ -29,6 +52,10 @@ std::string input_text_until(console::Console& c, std::string_view prompt, bool 
     std::string answer = c.input_text(prompt);
     if (ok(answer)) return answer;
   }
+}
+
+int choice_number(const std::string& key) {
+  return league::whole(console::to_single(console::text_value(key)));
 }
 
 bool is_yes(const std::string& key) { return key == "Y" || key == "y"; }

@@ -1,12 +1,21 @@
 // Small dialogue patterns that many screens repeat.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "console/console.hpp"
 
 namespace fairwick::app {
+
+// Each of `lines` at `column` on a line of its own; an empty text is an empty line.
+void lines_at(console::Console& c, int column, std::initializer_list<std::string_view> lines);
+// The same, then a key: its upper-cased first character, or 0 for a special key.
+char lines_then_key(console::Console& c, int column, std::initializer_list<std::string_view> lines);
+
+// A rule of `count` asterisks at `column` of the current line, ending the line.
+void rule_of_stars(console::Console& c, int column, int count);
 
 // "PRESS ANY KEY" at `column` of the current line, then waits for a key.
 void press_any_key(console::Console& c, int column);
@@ -17,6 +26,10 @@ std::string wait_menu_key(console::Console& c, std::string_view keys);
 
 // Asks with `prompt` until the typed answer passes `ok`, each time on the next row.
 std::string input_text_until(console::Console& c, std::string_view prompt, bool (*ok)(std::string_view));
+
+// The number a menu key stands for once mapped: the value of its text, whole (0 for a key
+// that is no number).
+int choice_number(const std::string& key);
 
 // Whether a key is "Y" or "y".
 bool is_yes(const std::string& key);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/dialogs.hpp"
 #include "app/notices.hpp"
 #include "console/cp437.hpp"
 #include "console/numbers.hpp"
@@ -44,15 +45,7 @@ Step exit_routine(App& app) {
   c.set_colours(normal_colours);
   c.print_line();
   c.banner(8, 30, "  DO YOU WANT TO ?", console::choice_colours);
-  c.print_line();
-  c.tab_to(27);
-  c.print_text("S) SAVE CURRENT DATA");
-  c.print_line();
-  c.tab_to(27);
-  c.print_text("R) RETURN TO MAIN MENU");
-  c.print_line();
-  c.tab_to(27);
-  c.print_text("X) EXIT THE PROGRAM");
+  lines_at(c, 27, {"", "S) SAVE CURRENT DATA", "", "R) RETURN TO MAIN MENU", "", "X) EXIT THE PROGRAM"});
   c.banner(16, 30, " ENTER YOUR CHOICE ");
 
   ses.menu_key = c.wait_key();
@@ -60,7 +53,7 @@ Step exit_routine(App& app) {
   if (upper == "S") ses.menu_key = "1";
   if (upper == "X") ses.menu_key = "2";
   c.clear_screen();
-  ses.menu_choice = console::to_single(console::text_value(ses.menu_key));
+  ses.menu_choice = choice_number(ses.menu_key);
   if (ses.menu_choice == 1) return Step::save_current_data;
   if (ses.menu_choice == 2) return Step::quit;
   return Step::main_menu;

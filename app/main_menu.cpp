@@ -34,33 +34,24 @@ std::string menu_number(const std::string& key) {
 }
 
 void draw_main_menu(console::Console& c) {
-  const std::string stars15(15, '*');
   c.clear_screen();
-  c.tab_to(32);
-  c.print_text(stars15);
+  rule_of_stars(c, 32, 15);
   c.banner(2, 24, " FAIRWICK ");
-  c.tab_to(32);
-  c.print_text(stars15);
+  rule_of_stars(c, 32, 15);
   c.tab_to(25);
   c.print_text("THIS SYSTEM HANDLES 100 PLAYERS");
-  c.tab_to(20);
-  c.print_text(std::string(40, '*'));
+  rule_of_stars(c, 20, 40);
   c.print_line();
   c.banner(7, 30, "  DO YOU WANT TO ?");
   c.print_line();
-  for (const char* line : {"1) START A NEW LEAGUE AND PLAYER LIST", "2) SEARCH FOR A PLAYER",
-                           "3) CHECK PLAYER LISTING", "4) ADD A NEW PLAYER TO LIST",
-                           "5) ADD NEW SCORE TO PLAYER", "6) AUXILIARY INPUTS", "7) CHECK TEAM LISTING"}) {
-    c.tab_to(26);
-    c.print_text(line);
-  }
+  lines_at(c, 26,
+           {"1) START A NEW LEAGUE AND PLAYER LIST", "2) SEARCH FOR A PLAYER", "3) CHECK PLAYER LISTING",
+            "4) ADD A NEW PLAYER TO LIST", "5) ADD NEW SCORE TO PLAYER", "6) AUXILIARY INPUTS",
+            "7) CHECK TEAM LISTING"});
   c.banner(16, 26, "8) UPDATE ALL HANDICAPS");
-  for (const char* line :
-       {"C) CHECK LOWEST NET SCORES", "P) PRINTING ROUTINES", "S) SET-UP UTILITIES", "X) EXIT ROUTINE"}) {
-    c.tab_to(26);
-    c.print_text(line);
-  }
-  c.print_line();
+  lines_at(
+      c, 26,
+      {"C) CHECK LOWEST NET SCORES", "P) PRINTING ROUTINES", "S) SET-UP UTILITIES", "X) EXIT ROUTINE", ""});
   c.banner(23, 30, " ENTER YOUR CHOICE ");
 }
 
@@ -75,9 +66,9 @@ Step main_menu(App& app) {
     key = c.wait_key();
   } while (!menu_key_accepted(key));
   ses.menu_key = menu_number(key);
-  ses.menu_choice = console::to_single(console::text_value(ses.menu_key));
+  ses.menu_choice = choice_number(ses.menu_key);
   c.clear_screen();
-  switch (league::whole(ses.menu_choice)) {
+  switch (ses.menu_choice) {
     case 1:
       return Step::new_league;
     case 2:
@@ -111,8 +102,7 @@ Step update_all_handicaps(App& app) {
   auto& c = app.console;
   c.clear_screen();
   c.print_line();
-  c.tab_to(20);
-  c.print_text(std::string(40, '*'));
+  rule_of_stars(c, 20, 40);
   c.tab_to(13);
   c.print_text("YOU HAVE INDICATED THAT YOU WISH TO UPDATE ALL HANDICAPS");
   c.print_line();

@@ -44,13 +44,14 @@ struct TeamPoints {
   Slots<std::string, max_teams> team_points{};
 };
 
+// Player numbers in the order entered; 0 names no player and ends a list that is not full.
 struct WeeklyEntries {
-  Slots<float, weekly_slots> sub_player{};
-  Slots<float, weekly_slots> sub_for{};
-  Slots<float, weekly_slots> did_not_play{};
-  Slots<float, weekly_slots> no_sub_available{};
-  Slots<float, weekly_slots> low_gross{};
-  Slots<float, weekly_slots> low_net{};
+  Slots<int, weekly_slots> sub_player{};
+  Slots<int, weekly_slots> sub_for{};
+  Slots<int, weekly_slots> did_not_play{};
+  Slots<int, weekly_slots> no_sub_available{};
+  Slots<int, weekly_slots> low_gross{};
+  Slots<int, weekly_slots> low_net{};
 };
 
 // Carried at the end of the file's second line and written back unchanged.

@@ -34,10 +34,9 @@ std::string added_team_points(const std::string& team_points, float week) {
   return console::number_text(points_sum(team_points, week));
 }
 
-float renumbered(float player, int deleted, int last) {
-  const int n = whole(player);
-  if (n == deleted) return 0;
-  if (n == last) return static_cast<float>(deleted);
+int renumbered(int player, int deleted, int last) {
+  if (player == deleted) return 0;
+  if (player == last) return deleted;
   return player;
 }
 
@@ -56,7 +55,7 @@ void delete_player(League& league, int p) {
   // The deleted player leaves the week's lists and the entries after him close up, since a 0
   // would end a list there; a substitute pair goes as a whole.
   auto& w = league.weekly;
-  const auto names_deleted = [p](float slot) { return whole(slot) == p; };
+  const auto names_deleted = [p](int slot) { return slot == p; };
   int kept = 0;
   for (int s = 1; s <= weekly_slots; ++s) {
     if (names_deleted(w.sub_player[s]) || names_deleted(w.sub_for[s])) continue;
@@ -74,7 +73,7 @@ void delete_player(League& league, int p) {
   }
   for (auto* list :
        {&w.sub_player, &w.sub_for, &w.did_not_play, &w.no_sub_available, &w.low_gross, &w.low_net}) {
-    for (float& slot : *list) slot = renumbered(slot, p, last);
+    for (int& slot : *list) slot = renumbered(slot, p, last);
   }
 }
 

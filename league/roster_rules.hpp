@@ -27,7 +27,7 @@ std::string added_team_points(const std::string& team_points, float week);
 
 // A player number after player `deleted` was removed and player `last` moved into his slot:
 // the deleted player becomes 0 (no player), the moved one takes the freed number.
-float renumbered(float player, int deleted, int last);
+int renumbered(int player, int deleted, int last);
 
 // Removes player p: the last player moves into slot p with his week points, the count shrinks,
 // p leaves the week's lists (they close up; a substitute pair goes whole) and the last

@@ -11,7 +11,7 @@ namespace fairwick::league {
 
 namespace {
 
-bool names(float slot, int p) { return p != 0 && whole(slot) == p; }
+bool names(int slot, int p) { return p != 0 && slot == p; }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ SheetRow sheet_row(const League& league, int p) {
   SheetRow row{r.week_points[p], r.score[p][score_slots]};
   for (int s = 1; s <= weekly_slots; ++s) {
     if (names(w.sub_for[s], p)) {
-      const int sub = whole(w.sub_player[s]);
+      const int sub = w.sub_player[s];
       row.points = sub >= 0 && sub <= max_players ? r.week_points[sub] : 0;
       row.mark = "SUB" + console::number_text(static_cast<float>(s));
       break;

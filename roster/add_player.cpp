@@ -1,6 +1,7 @@
 // New players at the end of the roster, one after another until END is typed or the roster is full.
 #include <string>
 
+#include "app/dialogs.hpp"
 #include "console/cp437.hpp"
 #include "league/league.hpp"
 #include "roster/roster.hpp"
@@ -22,8 +23,7 @@ Step add_flow(App& app, Then then) {
   auto& lg = app.league;
   c.tab_to(31);
   c.print_text("ADD PLAYER TO LIST");
-  c.tab_to(20);
-  c.print_text(std::string(40, '*'));
+  app::rule_of_stars(c, 20, 40);
   for (;;) {
     if (lg.players() >= league::max_players) {
       c.print_text("      SORRY, THE FILE IS FULL");
@@ -33,7 +33,7 @@ Step add_flow(App& app, Then then) {
     }
     const int p = lg.players() + 1;
     lg.roster.player_count = static_cast<float>(p);
-    app.session.current_player = static_cast<float>(p);
+    app.session.current_player = p;
 
     c.tab_to(25);
     c.print_text("WHEN YOU WISH TO END NEW ENTRIES ");

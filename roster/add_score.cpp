@@ -16,30 +16,26 @@ void show_player(App& app, int p) {
   show_player_line(app.console, app.league, p);
 }
 
-void follow_up_menu(console::Console& c) {
-  for (const char* line : {"C   CHANGE ANOTHER PLAYER", "M   MAIN MENU", "R   REVIEW all LISTINGS",
-                           "U   UPDATE this HANDICAP", "E   ENTER POINTS"}) {
-    c.print_line();
-    c.tab_to(27);
-    c.print_text(line);
-  }
+char follow_up_menu(console::Console& c) {
+  return app::lines_then_key(
+      c, 27,
+      {"", "C   CHANGE ANOTHER PLAYER", "", "M   MAIN MENU", "", "R   REVIEW all LISTINGS", "",
+       "U   UPDATE this HANDICAP", "", "E   ENTER POINTS"});
 }
 
 // The screen and its follow-up menu; "C" leads to `change_another`.
 Step score_screen(App& app, Step change_another) {
   auto& c = app.console;
   auto& lg = app.league;
-  const int p = league::whole(app.session.current_player);
+  const int p = app.session.current_player;
   if (p < 1 || p > lg.players()) return Step::main_menu;
 
   c.clear_screen();
   c.banner(1, 28, " ADD NEW SCORE TO PLAYER ");
-  c.tab_to(20);
-  c.print_text(std::string(40, '*'));
+  app::rule_of_stars(c, 20, 40);
   c.tab_to(29);
   c.print_text("PLAYER TO BE CHANGED");
-  c.tab_to(31);
-  c.print_text(std::string(15, '*'));
+  app::rule_of_stars(c, 31, 15);
   show_player(app, p);
   c.locate(12, 34);
   c.print_text("<Q> TO ESCAPE");
@@ -53,8 +49,7 @@ Step score_screen(App& app, Step change_another) {
     show_player(app, p);
   }
   for (;;) {
-    follow_up_menu(c);
-    switch (app::key_letter(c.wait_key())) {
+    switch (follow_up_menu(c)) {
       case 'C':
         return change_another;
       case 'R':
@@ -62,11 +57,9 @@ Step score_screen(App& app, Step change_another) {
       case 'U':
         c.clear_screen();
         league::update_handicap(lg, p);
-        c.tab_to(32);
-        c.print_text(std::string(15, '*'));
+        app::rule_of_stars(c, 32, 15);
         c.banner(2, 30, " PLAYERS NEW RATING ");
-        c.tab_to(32);
-        c.print_text(std::string(15, '*'));
+        app::rule_of_stars(c, 32, 15);
         show_player(app, p);
         break;
       case 'E': {

@@ -1,6 +1,7 @@
 // The players whose newest score less the playing handicap lies in the band of good net scores.
 #include <string>
 
+#include "app/dialogs.hpp"
 #include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
@@ -16,8 +17,7 @@ Step lowest_net_scores(App& app) {
   c.print_line();
   c.tab_to(30);
   c.print_text("LOWEST NET SCORES");
-  c.tab_to(20);
-  c.print_text(std::string(40, '*'));
+  app::rule_of_stars(c, 20, 40);
   c.print_line();
   // Sorted by net score, equal ones in roster order; a fractional net matches no band value.
   for (const auto& [low, high] : league::low_net_bands(lg.settings.holes)) {

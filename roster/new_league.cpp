@@ -62,7 +62,7 @@ void enter_players(App& app) {
   c.print_text("  NO.");
   for (int p = 1; p <= count; ++p) {
     if (p > 1) c.clear_screen();
-    app.session.current_player = static_cast<float>(p);
+    app.session.current_player = p;
     c.tab_to(1);
     c.print_number(static_cast<float>(p));
     c.print_line();
@@ -76,7 +76,7 @@ void enter_players(App& app) {
 void enter_player_record(App& app) {
   auto& c = app.console;
   auto& r = app.league.roster;
-  const int p = league::whole(app.session.current_player);
+  const int p = app.session.current_player;
   if (p < 1 || p > league::max_players) return;
 
   c.tab_to(26);

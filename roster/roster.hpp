@@ -2,6 +2,10 @@
 // player's new score and points, and the lowest net scores.
 #pragma once
 
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
 #include "app/app.hpp"
 
 namespace fairwick::roster {
@@ -30,8 +34,18 @@ Step lowest_net_scores(App& app);
 void show_roster_heading(console::Console& c);
 void show_player_line(console::Console& c, const league::League& league, int p);
 
+// A search screen: `title` as a banner at row 1, `column`, and the name prompt into
+// `session.name_query`; then the line ends and the first player whose name begins with the
+// name, if any, becomes `current_player`.
+std::optional<int> search_screen(App& app, std::string_view title, int column);
+
 // "NO SUCH PLAYER HAS BEEN FOUND IN THE SYSTEM" on a cleared screen, then an empty line.
 void not_found_screen(console::Console& c);
+
+// The choices below a search's result, each at column 28 with an empty line before the first
+// and after each: "(S) SEARCH FOR ANOTHER PLAYER", "(R) RETURN TO MENU", then `own_choices`.
+// Returns the key upper-cased (0 for a special key).
+char result_menu(console::Console& c, std::initializer_list<std::string_view> own_choices);
 
 // The name lookup for the weekly entries: the first player whose name begins with
 // `session.name_query`, also set as `current_player`. When none does, the not-found screen

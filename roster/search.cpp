@@ -8,36 +8,36 @@ namespace fairwick::roster {
 
 namespace {
 
-void search_screen(App& app) {
-  auto& c = app.console;
-  c.clear_screen();
-  c.banner(1, 31, " SEARCH FOR PLAYER ");
-  c.tab_to(21);
-  c.print_text(std::string(40, '*'));
-  app.session.name_query = c.input_text("           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ");
-}
-
 // Ends the line, then finds the player named by the query; a match becomes `current_player`.
 std::optional<int> lookup(App& app) {
   app.console.print_line();
   const auto p = league::find_by_prefix(app.league, app.session.name_query);
-  if (p) app.session.current_player = static_cast<float>(*p);
+  if (p) app.session.current_player = *p;
   return p;
 }
 
-// The result menu's lines, then its key, upper-cased.
-char result_menu(console::Console& c) {
-  c.print_line();
-  for (const char* line : {"(S) SEARCH FOR ANOTHER PLAYER", "(R) RETURN TO MENU", "(D) DELETE THIS PLAYER",
-                           "(A) ADD NEW SCORE TO PLAYER"}) {
-    c.tab_to(28);
-    c.print_text(line);
-    c.print_line();
-  }
-  return app::key_letter(c.wait_key());
+std::optional<int> player_search(App& app) { return search_screen(app, " SEARCH FOR PLAYER ", 31); }
+
+char search_menu(console::Console& c) {
+  return result_menu(c, {"(D) DELETE THIS PLAYER", "(A) ADD NEW SCORE TO PLAYER"});
 }
 
 }  // namespace
+
+std::optional<int> search_screen(App& app, std::string_view title, int column) {
+  auto& c = app.console;
+  c.clear_screen();
+  c.banner(1, column, title);
+  app::rule_of_stars(c, 21, 40);
+  app.session.name_query = c.input_text("           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ");
+  return lookup(app);
+}
+
+char result_menu(console::Console& c, std::initializer_list<std::string_view> own_choices) {
+  app::lines_at(c, 28, {"", "(S) SEARCH FOR ANOTHER PLAYER", "", "(R) RETURN TO MENU", ""});
+  for (const std::string_view choice : own_choices) app::lines_at(c, 28, {choice, ""});
+  return app::key_letter(c.wait_key());
+}
 
 void not_found_screen(console::Console& c) {
   c.clear_screen();
@@ -47,16 +47,15 @@ void not_found_screen(console::Console& c) {
 }
 
 Step search_player(App& app) {
-  search_screen(app);
-  const auto p = lookup(app);
+  const auto p = player_search(app);
   if (!p) {
     not_found_screen(app.console);
     // No player is selected here: "A" and "D" lead to the main menu like the other keys.
-    return result_menu(app.console) == 'S' ? Step::search_player : Step::main_menu;
+    return search_menu(app.console) == 'S' ? Step::search_player : Step::main_menu;
   }
   show_roster_heading(app.console);
   show_player_line(app.console, app.league, *p);
-  switch (result_menu(app.console)) {
+  switch (search_menu(app.console)) {
     case 'A':
       return Step::add_score;
     case 'S':
@@ -69,24 +68,24 @@ Step search_player(App& app) {
 }
 
 Step search_for_score(App& app) {
-  search_screen(app);
-  if (lookup(app)) return Step::add_next_score;
+  if (player_search(app)) return Step::add_next_score;
   not_found_screen(app.console);
-  return result_menu(app.console) == 'S' ? Step::search_for_score : Step::main_menu;
+  return search_menu(app.console) == 'S' ? Step::search_for_score : Step::main_menu;
 }
 
 int find_player(App& app) {
-  for (;;) {
-    if (const auto p = lookup(app)) return *p;
+  std::optional<int> p = lookup(app);
+  while (!p) {
     not_found_screen(app.console);
-    if (result_menu(app.console) != 'S') throw app::Leave{Step::main_menu};
-    search_screen(app);
+    if (search_menu(app.console) != 'S') throw app::Leave{Step::main_menu};
+    p = player_search(app);
   }
+  return *p;
 }
 
 Step delete_player(App& app) {
   auto& c = app.console;
-  const int p = league::whole(app.session.current_player);
+  const int p = app.session.current_player;
   const int last = app.league.players();
   league::delete_player(app.league, p);
   app.session.sheet.renumber_after_delete(p, last);

@@ -86,8 +86,7 @@ Step change_course_par(App& app) {
   auto& s = app.league.settings;
   c.clear_screen();
   c.banner(1, 30, " CHANGE THE COURSE PAR ");
-  c.tab_to(21);
-  c.print_text(std::string(40, '*'));
+  app::rule_of_stars(c, 21, 40);
   c.print_line();
   c.tab_to(27);
   c.print_text("THE CURRENT COURSE PAR IS  ", console::End::stay);

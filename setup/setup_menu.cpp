@@ -4,7 +4,6 @@
 
 #include "app/dialogs.hpp"
 #include "console/numbers.hpp"
-#include "league/roster_rules.hpp"
 #include "league/setup_rules.hpp"
 #include "roster/roster.hpp"
 #include "setup/setup.hpp"
@@ -15,25 +14,20 @@ namespace {
 
 void draw_setup_menu(console::Console& c) {
   c.clear_screen();
-  c.tab_to(32);
-  c.print_text(std::string(15, '*'));
+  app::rule_of_stars(c, 32, 15);
   c.banner(2, 30, " SET-UP UTILITIES ");
-  c.tab_to(20);
-  c.print_text(std::string(40, '*'));
+  app::rule_of_stars(c, 20, 40);
   c.print_line();
   c.banner(5, 30, "  DO YOU WANT TO ?");
   c.print_line();
-  for (const char* line :
-       {"1) CHANGE A PLAYERS TEAM NUMBER", "2) ZERO TEAM POINTS", "3) ZERO PLAYER POINTS",
-        "4) ZERO ALL PLAYER SCORES EXCEPT LAST FOUR", "5) CHANGE THE PRESIDENT'S NAME",
-        "6) CHANGE THE SUB COORDINATOR", "7) CHANGE THE HANDICAPER", "8) CHANGE THE PAR VALUE OF THE COURSE",
-        "9) CHANGE THE DAY THAT THE LEAGUE PLAYS", "P) PRINT OUT PLAYER STATISTICS",
-        "T) CHANGE THE NUMBER OF TEAMS IN THE LEAGUE", "N) CHANGE THE NUMBER OF PLAYERS PER TEAM",
-        "C) CHANGE HANDICAP METHOD", "R) RETURN TO MAIN MENU"}) {
-    c.tab_to(26);
-    c.print_text(line);
-  }
-  c.print_line();
+  app::lines_at(
+      c, 26,
+      {"1) CHANGE A PLAYERS TEAM NUMBER", "2) ZERO TEAM POINTS", "3) ZERO PLAYER POINTS",
+       "4) ZERO ALL PLAYER SCORES EXCEPT LAST FOUR", "5) CHANGE THE PRESIDENT'S NAME",
+       "6) CHANGE THE SUB COORDINATOR", "7) CHANGE THE HANDICAPER", "8) CHANGE THE PAR VALUE OF THE COURSE",
+       "9) CHANGE THE DAY THAT THE LEAGUE PLAYS", "P) PRINT OUT PLAYER STATISTICS",
+       "T) CHANGE THE NUMBER OF TEAMS IN THE LEAGUE", "N) CHANGE THE NUMBER OF PLAYERS PER TEAM",
+       "C) CHANGE HANDICAP METHOD", "R) RETURN TO MAIN MENU", ""});
   c.banner(22, 30, " ENTER YOUR CHOICE ");
 }
 
@@ -76,16 +70,7 @@ void show_team_line(console::Console& c, const league::League& lg, int p) {
   c.print_text(lg.roster.team_no[p]);
 }
 
-// The choices below a search result; returns the key upper-cased.
-char team_menu(console::Console& c) {
-  c.print_line();
-  for (const char* line : {"(S) SEARCH FOR ANOTHER PLAYER", "(R) RETURN TO MENU", "(C) CHANGE TEAM NO."}) {
-    c.tab_to(28);
-    c.print_text(line);
-    c.print_line();
-  }
-  return app::key_letter(c.wait_key());
-}
+char team_menu(console::Console& c) { return roster::result_menu(c, {"(C) CHANGE TEAM NO."}); }
 
 }  // namespace
 
@@ -94,9 +79,9 @@ Step setup_utilities(App& app) {
   auto& ses = app.session;
   draw_setup_menu(c);
   ses.menu_key = choice_text(app::wait_menu_key(c, "123456789RPCTN")[0]);
-  ses.menu_choice = console::to_single(console::text_value(ses.menu_key));
+  ses.menu_choice = app::choice_number(ses.menu_key);
   c.clear_screen();
-  return choice_steps[league::whole(ses.menu_choice)];
+  return choice_steps[ses.menu_choice];
 }
 
 Step finished(console::Console& c) {
@@ -122,13 +107,7 @@ bool confirmed(console::Console& c) {
 Step change_team_number(App& app) {
   auto& c = app.console;
   auto& lg = app.league;
-  c.clear_screen();
-  c.banner(1, 28, " CHANGE PLAYERS TEAM NUMBER ");
-  c.tab_to(21);
-  c.print_text(std::string(40, '*'));
-  app.session.name_query = c.input_text("           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ");
-  c.print_line();
-  const auto found = league::find_by_prefix(lg, app.session.name_query);
+  const auto found = roster::search_screen(app, " CHANGE PLAYERS TEAM NUMBER ", 28);
   if (!found) {
     roster::not_found_screen(c);
     // No player is selected: "C" has no one to change and leads on like any other key.
@@ -142,7 +121,6 @@ Step change_team_number(App& app) {
     }
   }
   const int p = *found;
-  app.session.current_player = static_cast<float>(p);
   for (;;) {
     show_team_line(c, lg, p);
     switch (team_menu(c)) {

@@ -14,7 +14,7 @@ namespace {
 
 using console::End;
 using league::Slots;
-using List = Slots<float, league::weekly_slots>;
+using List = Slots<int, league::weekly_slots>;
 
 // Reads a name and finds its player; an empty answer names nobody (0) and only ends the line.
 int ask_player(App& app, std::string_view prompt, bool keep_row = false) {
@@ -49,7 +49,7 @@ void substitutes(App& app) {
     c.print_text("  ENTER THE NAME OF SUBSTITUTE #", End::stay);
     c.print_number(static_cast<float>(s));
     const int sub = ask_player(app, "", true);
-    w.sub_player[s] = static_cast<float>(sub);
+    w.sub_player[s] = sub;
     if (sub == 0) return;
     handicap_and_name(app, sub);
     c.print_text(r.score[sub][league::score_slots]);
@@ -66,7 +66,7 @@ void substitutes(App& app) {
       w.sub_player[s] = 0;
       throw;
     }
-    w.sub_for[s] = static_cast<float>(regular);
+    w.sub_for[s] = regular;
     c.print_text("", End::zone);
     c.print_text(r.player_name[regular]);
     r.week_points[regular] = r.week_points[sub];
@@ -80,7 +80,7 @@ void absences(App& app, List& list, std::string_view prompt, std::string_view wo
   c.print_line();
   for (int s = 1; s <= league::weekly_slots; ++s) {
     const int p = ask_player(app, prompt);
-    list[s] = static_cast<float>(p);
+    list[s] = p;
     if (p == 0) return;
     c.print_text("  ", End::stay);
     c.print_text(app.league.roster.player_name[p], End::stay);
@@ -95,7 +95,7 @@ void low_gross(App& app) {
   c.print_line();
   for (int s = 1; s <= 3; ++s) {
     const int p = ask_player(app, "  ENTER THE NAME OF THE LOW GROSS PLAYER ");
-    list[s] = static_cast<float>(p);
+    list[s] = p;
     if (p == 0) return;
     handicap_and_name(app, p);
     c.print_text(app.league.roster.score[p][league::score_slots]);
@@ -110,7 +110,7 @@ bool low_net(App& app) {
   c.print_line();
   for (int s = 1; s <= 4; ++s) {
     const int p = ask_player(app, "  ENTER THE NAME OF THE LOW NET PLAYER ");
-    list[s] = static_cast<float>(p);
+    list[s] = p;
     if (p == 0) return false;
     handicap_and_name(app, p);
     c.print_double(league::shown_net_score(app.league, p));

@@ -15,8 +15,6 @@ namespace fairwick::weekly {
 
 namespace {
 
-const std::string stars40(40, '*');
-
 constexpr const char* pair_titles[] = {"",
                                        "FIRST PAIR OF TEAMS",
                                        "SECOND PAIR OF TEAMS",
@@ -29,16 +27,15 @@ void pair_screen(console::Console& c, int pair) {
   c.clear_screen();
   c.locate(2, 30);
   c.print_text(pair_titles[pair]);
-  c.tab_to(20);
-  c.print_text(stars40);
+  app::rule_of_stars(c, 20, 40);
 }
 
 // A team of the league: a whole number from 1 to the number of teams; others are asked again.
-float ask_team(App& app, std::string_view prompt) {
+int ask_team(App& app, std::string_view prompt) {
   const int teams = league::whole_team_count(app.league.settings.team_count).value_or(0);
   for (;;) {
     const float t = app.console.input_number(prompt);
-    if (t == std::floor(t) && t >= 1 && t <= static_cast<float>(teams)) return t;
+    if (t == std::floor(t) && t >= 1 && t <= static_cast<float>(teams)) return static_cast<int>(t);
   }
 }
 
@@ -51,8 +48,8 @@ void ask_pair(App& app) {
   c.print_text("VS.");
   c.print_line();
   sheet.pair_second_team = ask_team(app, "                          SECOND TEAM OF PAIR ");
-  const int a = league::whole(sheet.pair_first_team);
-  const int b = league::whole(sheet.pair_second_team);
+  const int a = sheet.pair_first_team;
+  const int b = sheet.pair_second_team;
   const int n = league::members_per_team(app.league.settings);
   for (int r = 1; r <= n; ++r) {
     sheet.pair_first_lineup[r] = sheet.team_lineup[a][r];
@@ -78,8 +75,7 @@ Step print_routine(App& app) {
   if (!team_count_usable(app)) return Step::main_menu;
   c.clear_screen();
   c.banner(2, 30, " PRINT ROUTINE ");
-  c.tab_to(30);
-  c.print_text(std::string(15, '*'));
+  app::rule_of_stars(c, 30, 15);
   c.print_line();
   c.set_colours(console::blink_banner_colours);
   c.locate(3, 10);
@@ -118,40 +114,40 @@ Step pair_entry(App& app) {
   app::wait_menu_key(c, "S");
   sheet.week_pair_count = 0;
   c.clear_screen();
-  if (league::whole(sheet.sheet_pass) == 2) {
+  if (sheet.sheet_pass == SheetPass::next_week_first_pair) {
     c.locate(1, 35);
     c.print_text("NEXT WEEKS");
     c.locate(2, 30);
   } else {
-    sheet.sheet_pass = 0;
+    sheet.sheet_pass = SheetPass::this_week_first_pair;
     c.locate(1, 35);
     c.print_text("THIS WEEKS");
     c.locate(3, 30);
   }
   c.print_text(pair_titles[1]);
-  c.tab_to(20);
-  c.print_text(stars40);
+  app::rule_of_stars(c, 20, 40);
 
   // Each week's part is a printout of its own: the closing question asks about this week's
   // pages, so they must be on paper before it shows.
-  const bool next_week = league::whole(sheet.sheet_pass) == 2;
+  const bool next_week = sheet.sheet_pass == SheetPass::next_week_first_pair;
   app.printer.begin_printout(sheet_title(next_week, sheet.match_date));
   const int pairs = league::pairs_per_week(lg.settings.team_count);
   for (;;) {
     ask_pair(app);
-    const int pass = league::whole(sheet.sheet_pass);
-    if (pass == 0 || pass == 2) print_week_heading(app.printer, lg, sheet);
+    const SheetPass pass = sheet.sheet_pass;
+    if (pass == SheetPass::this_week_first_pair || pass == SheetPass::next_week_first_pair) {
+      print_week_heading(app.printer, lg, sheet);
+    }
     print_pair_block(app.printer, lg, sheet);
     pair_page_break(app.printer, lg, sheet);
-    sheet.week_pair_count += 1;
-    const int k = league::whole(sheet.week_pair_count);
+    const int k = ++sheet.week_pair_count;
     if (k >= 2 && k < pairs) {
       pair_screen(c, k + 1);
       continue;
     }
-    sheet.sheet_pass += 1;
-    switch (league::whole(sheet.sheet_pass)) {
-      case 2:
+    sheet.sheet_pass = next_pass(sheet.sheet_pass);
+    switch (sheet.sheet_pass) {
+      case SheetPass::next_week_first_pair:
         try {
           end_of_pairs_page_break(app.printer, lg);
           print_week_summary(app.printer, lg);
@@ -159,11 +155,11 @@ Step pair_entry(App& app) {
         } catch (...) {
           // The summary never reached paper: the next run prints this week again. Only a
           // roll-over cut short resumes at next week's pairs.
-          sheet.sheet_pass = 0;
+          sheet.sheet_pass = SheetPass::this_week_first_pair;
           throw;
         }
         return Step::closing_question;
-      case 4:
+      case SheetPass::finished:
         print_player_lists(app.printer, lg);
         app.printer.end_printout();
         return Step::main_menu;
@@ -191,7 +187,7 @@ Step closing_question(App& app) {
     c.print_text(line.text);
   }
   if (app::is_yes(c.wait_key())) return Step::roll_over;
-  app.session.sheet.sheet_pass = 0;
+  app.session.sheet.sheet_pass = SheetPass::this_week_first_pair;
   app.session.sheet.week_pair_count = 0;
   return Step::main_menu;
 }

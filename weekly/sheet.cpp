@@ -28,15 +28,9 @@ void at_number(Printer& pr, int col, float value) {
 }
 
 // A player number of a line-up or weekly slot, inside the roster's table (0 is the empty record).
-int player(float slot) {
-  const int p = league::whole(slot);
-  return p < 0 || p > league::max_players ? 0 : p;
-}
+int player(int p) { return p < 0 || p > league::max_players ? 0 : p; }
 
-int team(float number) {
-  const int t = league::whole(number);
-  return t < 1 || t > league::max_teams ? 0 : t;
-}
+int team(int t) { return t < 1 || t > league::max_teams ? 0 : t; }
 
 void handicap_at(Printer& pr, const League& lg, int p, bool right_half) {
   const float h = league::printed_handicap(lg, p);
@@ -117,7 +111,7 @@ void two_per_line(Printer& pr, const League& lg, const std::vector<int>& order, 
 void form_feed(Printer& pr) { pr.print_text("\f", End::line); }
 
 void print_week_heading(Printer& pr, const League& lg, const Sheet& sheet) {
-  const char* label = league::whole(sheet.sheet_pass) >= 2 ? "NEXT WEEK" : "THIS WEEK";
+  const char* label = is_this_week(sheet.sheet_pass) ? "THIS WEEK" : "NEXT WEEK";
   at(pr, league::heading_column(lg.settings.league_name), lg.settings.league_name);
   pr.print_text(" GOLF LEAGUE");
   at(pr, 28, label);
@@ -128,15 +122,15 @@ void print_week_heading(Printer& pr, const League& lg, const Sheet& sheet) {
 }
 
 void print_pair_block(Printer& pr, const League& lg, const Sheet& sheet) {
-  const bool this_week = league::whole(sheet.sheet_pass) < 2;
+  const bool this_week = is_this_week(sheet.sheet_pass);
   const int a = team(sheet.pair_first_team);
   const int b = team(sheet.pair_second_team);
   pr.print_text(dashes80);
   at(pr, 19, "TEAM ");
-  pr.print_number(sheet.pair_first_team, End::stay);
+  pr.print_number(static_cast<float>(sheet.pair_first_team), End::stay);
   at(pr, 42, "vs.");
   at(pr, 61, "TEAM ");
-  pr.print_number(sheet.pair_second_team);
+  pr.print_number(static_cast<float>(sheet.pair_second_team));
   at(pr, 19, "-------");
   at(pr, 41, "-----");
   at(pr, 61, "-------");
@@ -180,7 +174,7 @@ void print_pair_block(Printer& pr, const League& lg, const Sheet& sheet) {
 }
 
 void pair_page_break(Printer& pr, const League& lg, const Sheet& sheet) {
-  if (league::pair_page_break(lg.settings, league::whole(sheet.week_pair_count))) form_feed(pr);
+  if (league::pair_page_break(lg.settings, sheet.week_pair_count)) form_feed(pr);
 }
 
 void end_of_pairs_page_break(Printer& pr, const League& lg) {

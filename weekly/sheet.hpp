@@ -3,19 +3,19 @@
 // reaches it; a failing printer throws (a printer that is not ready is waited for inside it).
 #pragma once
 
-#include "app/sheet_work.hpp"
 #include "console/printer.hpp"
 #include "league/league.hpp"
+#include "weekly/sheet_work.hpp"
 
 namespace fairwick::weekly {
 
 using console::Printer;
 using league::League;
-using Sheet = app::SheetWork;
+using Sheet = SheetWork;
 
-// "THIS WEEK" while this week's pairs are printed (pass 0 or 1), "NEXT WEEK" after.
+// "THIS WEEK" while this week's pairs are printed, "NEXT WEEK" after.
 void print_week_heading(Printer& pr, const League& lg, const Sheet& sheet);
-// This week's variant with points and marks at pass 0 or 1, next week's with names only.
+// This week's variant with points and marks, next week's with names only.
 void print_pair_block(Printer& pr, const League& lg, const Sheet& sheet);
 void pair_page_break(Printer& pr, const League& lg, const Sheet& sheet);
 void end_of_pairs_page_break(Printer& pr, const League& lg);

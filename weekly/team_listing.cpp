@@ -28,8 +28,7 @@ std::string ask_team_number(App& app) {
   c.clear_screen();
   c.tab_to(28);
   c.print_text("DISPLAY TEAM AND HDCP.");
-  c.tab_to(20);
-  c.print_text(std::string(40, '*'));
+  app::rule_of_stars(c, 20, 40);
   for (;;) {
     std::string answer = c.input_text("                             ENTER TEAM NO.");
     if (answer < "1") continue;
@@ -61,12 +60,7 @@ void show_totals(App& app, int t) {
 }
 
 char choice_screen(console::Console& c) {
-  c.tab_to(28);
-  c.print_text("(V) VIEW OTHER TEAMS");
-  c.print_line();
-  c.tab_to(28);
-  c.print_text("(U) UPDATE TEAM POINTS");
-  c.print_line();
+  app::lines_at(c, 28, {"(V) VIEW OTHER TEAMS", "", "(U) UPDATE TEAM POINTS", ""});
   c.banner(23, 30, "ENTER FOR MAIN MENU");
   return app::key_letter(c.wait_key());
 }
@@ -96,8 +90,7 @@ void list_team(App& app, const std::string& team) {
   c.banner(2, 35, " TEAM ");
   c.locate(2, 42);
   c.print_text(team);
-  c.tab_to(33);
-  c.print_text("***********");
+  app::rule_of_stars(c, 33, 11);
   c.tab_to(20);
   c.print_text("HDCP", End::stay);
   c.tab_to(31);
@@ -128,7 +121,7 @@ void list_team(App& app, const std::string& team) {
   for (int slot = 1; slot <= n; ++slot) {
     const int m = members[static_cast<std::size_t>(slot - 1)];
     sheet.team_week_points[t] += lg.roster.week_points[m];
-    if (forms_lineup) sheet.team_lineup[t][slot] = static_cast<float>(m);
+    if (forms_lineup) sheet.team_lineup[t][slot] = m;
     c.tab_to(20);
     c.print_number(league::printed_handicap(lg, m), End::stay);
     c.tab_to(30);

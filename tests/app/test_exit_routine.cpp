@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "league/league_file.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::app {
@@ -10,7 +11,7 @@ namespace {
 using fairwick::testing::small_league_file;
 using fairwick::testing::TestApp;
 
-const char* const exit_rows[17] = {
+const std::vector<std::string> exit_rows = {
     "",
     "                                EXIT ROUTINE",
     "",
@@ -41,7 +42,7 @@ struct ExitTest : ::testing::Test {
 TEST_F(ExitTest, ScreenAndColours) {
   t.keys.add("x");
   EXPECT_TRUE(t.run_program());
-  for (int r = 1; r <= 17; ++r) EXPECT_EQ(t.row(r), exit_rows[r - 1]) << "row " << r;
+  expect_rows(t, 1, exit_rows);
   for (int r : {5, 6}) {
     EXPECT_EQ(t.fg(r), std::string(80, 'g')) << "blinking black, row " << r;
     EXPECT_EQ(t.bg(r), std::string(80, '3')) << r;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "league/league_file.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::app {
@@ -10,7 +11,7 @@ namespace {
 using fairwick::testing::small_league_file;
 using fairwick::testing::TestApp;
 
-const char* const main_menu_rows[25] = {
+const std::vector<std::string> main_menu_rows = {
     "                               ***************",
     "                        FAIRWICK",
     "                               ***************",
@@ -49,16 +50,13 @@ std::string cyan_from(int from, int length) {
 struct MainMenuTest : ::testing::Test {
   TestApp t;
   void SetUp() override { t.files.files[league::league_file_name] = small_league_file; }
-  void expect_main_menu() {
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(t.row(r), main_menu_rows[r - 1]) << "row " << r;
-  }
 };
 
 TEST_F(MainMenuTest, TitleThenMenuWithItsColours) {
   t.keys.add("9");  // ends the title pause; the menu ignores it
   EXPECT_TRUE(t.run_program());
   EXPECT_EQ(t.keys.elapsed(), 0);
-  expect_main_menu();
+  expect_rows(t, 1, main_menu_rows);
   EXPECT_EQ(t.bg(2), cyan_from(24, 10));
   EXPECT_EQ(t.bg(7), cyan_from(30, 18));
   EXPECT_EQ(t.bg(16), cyan_from(26, 23));
@@ -144,7 +142,7 @@ TEST_F(MainMenuTest, UpdateAnsweredWithAnythingButYChangesNothing) {
     u.league.roster.handicap[1] = "1";
     u.keys.add(answer);
     EXPECT_TRUE(u.run_from(Step::update_all_handicaps));
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(u.row(r), main_menu_rows[r - 1]) << "row " << r;
+    expect_rows(u, 1, main_menu_rows);
     EXPECT_EQ(u.league.roster.handicap[1], "1");
   }
 }

@@ -208,28 +208,27 @@ bool whole_in(float value, int lo, int hi) {
 void check_after(const app::App& a, const console::Screen& screen) {
   const league::League& lg = a.league;
   if (!whole_in(lg.roster.player_count, 0, league::max_players)) fault("the player count left 0 to 100");
-  const float current = a.session.current_player;
-  if (!(current >= 0 && current <= static_cast<float>(league::max_players)))
-    fault("the current player names no roster slot");
+  const auto in_roster = [](int p) { return p >= 0 && p <= league::max_players; };
+  if (!in_roster(a.session.current_player)) fault("the current player names no roster slot");
   if (screen.row() < 1 || screen.row() > console::screen_rows || screen.col() < 1 ||
       screen.col() > console::screen_cols + 1)
     fault("the cursor left the screen");
   const auto& sheet = a.session.sheet;
   for (const auto* lineup : {&sheet.pair_first_lineup, &sheet.pair_second_lineup}) {
-    for (float p : *lineup) {
-      if (!whole_in(p, 0, league::max_players)) fault("a pair's line-up names no roster slot");
+    for (const int p : *lineup) {
+      if (!in_roster(p)) fault("a pair's line-up names no roster slot");
     }
   }
   for (const auto& lineup : sheet.team_lineup) {
-    for (float p : lineup) {
-      if (!whole_in(p, 0, league::max_players)) fault("a line-up names no roster slot");
+    for (const int p : lineup) {
+      if (!in_roster(p)) fault("a line-up names no roster slot");
     }
   }
   const auto& w = lg.weekly;
   for (const auto* list :
        {&w.sub_player, &w.sub_for, &w.did_not_play, &w.no_sub_available, &w.low_gross, &w.low_net}) {
-    for (float p : *list) {
-      if (!whole_in(p, 0, league::max_players)) fault("a week's entry names no roster slot");
+    for (const int p : *list) {
+      if (!in_roster(p)) fault("a week's entry names no roster slot");
     }
   }
   league::League again;

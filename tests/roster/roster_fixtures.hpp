@@ -1,13 +1,23 @@
 // Leagues built for the roster screens' tests, and the keys that enter a player's record.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "league/league.hpp"
+#include "league/league_file.hpp"
+#include "support/fixtures.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster::testing {
+
+// A test on the small league of the league file: SMITH JOHN and JONES AL.
+struct SmallLeagueTest : ::testing::Test {
+  fairwick::testing::TestApp t;
+  void SetUp() override { league::parse_league(fairwick::testing::small_league_file, t.league); }
+};
 
 // An 18-hole league, par 72, best 10 of 20, without players.
 inline league::League empty_league(float holes = 18, float method = 20) {

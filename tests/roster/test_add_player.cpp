@@ -5,6 +5,7 @@
 #include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster {
@@ -14,29 +15,32 @@ using app::Step;
 using fairwick::testing::TestApp;
 using testing::type_record;
 
-struct AddPlayerTest : ::testing::Test {
-  TestApp t;
-  void SetUp() override { league::parse_league(fairwick::testing::small_league_file, t.league); }
-};
+struct AddPlayerTest : testing::SmallLeagueTest {};
 
 TEST_F(AddPlayerTest, TheScreenAndRefusedNames) {
   t.keys.add("4");
   t.keys.type("3RD\r\r  \r.dot\r");
   EXPECT_TRUE(t.run_from(Step::main_menu));
-  EXPECT_EQ(t.row(1), "                              ADD PLAYER TO LIST");
-  EXPECT_EQ(t.row(2), "                   ****************************************");
-  EXPECT_EQ(t.row(3), "                        WHEN YOU WISH TO END NEW ENTRIES");
-  EXPECT_EQ(t.row(4), "");
-  EXPECT_EQ(t.row(5), "                                   TYPE END");
+  expect_rows(t, 1,
+              {
+                  "                              ADD PLAYER TO LIST",
+                  "                   ****************************************",
+                  "                        WHEN YOU WISH TO END NEW ENTRIES",
+                  "",
+                  "                                   TYPE END",
+              });
   EXPECT_EQ(t.bg(5).substr(34, 10), std::string(10, '3'));
   EXPECT_EQ(t.fg(5).substr(34, 10), std::string(10, '0'));
   EXPECT_EQ(t.bg(6), std::string(80, '0'));
-  EXPECT_EQ(t.row(6), "  PLAYER NO. 3");
-  EXPECT_EQ(t.row(7), " PLAYER NAME? 3RD");
-  EXPECT_EQ(t.row(8), " PLAYER NAME?");
-  EXPECT_EQ(t.row(9), " PLAYER NAME?");
-  EXPECT_EQ(t.row(10), " PLAYER NAME? .dot");
-  EXPECT_EQ(t.row(11), " PLAYER NAME?");
+  expect_rows(t, 6,
+              {
+                  "  PLAYER NO. 3",
+                  " PLAYER NAME? 3RD",
+                  " PLAYER NAME?",
+                  " PLAYER NAME?",
+                  " PLAYER NAME? .dot",
+                  " PLAYER NAME?",
+              });
   EXPECT_EQ(t.console.screen().colours(), console::normal_colours);
   EXPECT_EQ(t.app.session.current_player, 3);
 }
@@ -83,9 +87,12 @@ TEST_F(AddPlayerTest, EachPlayerOnACleanScreen) {
   type_record(t.keys, "3");
   EXPECT_THROW(add_players(t.app), fairwick::testing::ScriptEnded);
   EXPECT_EQ(t.row(1), "                        WHEN YOU WISH TO END NEW ENTRIES");
-  EXPECT_EQ(t.row(5), "                                   TYPE END");
-  EXPECT_EQ(t.row(6), "  PLAYER NO. 4");
-  EXPECT_EQ(t.row(7), " PLAYER NAME?");
+  expect_rows(t, 5,
+              {
+                  "                                   TYPE END",
+                  "  PLAYER NO. 4",
+                  " PLAYER NAME?",
+              });
   EXPECT_EQ(t.league.players(), 4) << "the slot being typed counts until END";
 }
 

@@ -6,6 +6,7 @@
 #include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster {
@@ -14,15 +15,15 @@ namespace {
 using app::Step;
 using fairwick::testing::TestApp;
 
-const char* const menu_lines[] = {"                          C   CHANGE ANOTHER PLAYER",
-                                  "",
-                                  "                          M   MAIN MENU",
-                                  "",
-                                  "                          R   REVIEW all LISTINGS",
-                                  "",
-                                  "                          U   UPDATE this HANDICAP",
-                                  "",
-                                  "                          E   ENTER POINTS"};
+const std::vector<std::string> menu_lines = {"                          C   CHANGE ANOTHER PLAYER",
+                                             "",
+                                             "                          M   MAIN MENU",
+                                             "",
+                                             "                          R   REVIEW all LISTINGS",
+                                             "",
+                                             "                          U   UPDATE this HANDICAP",
+                                             "",
+                                             "                          E   ENTER POINTS"};
 
 struct AddScoreTest : ::testing::Test {
   TestApp t;
@@ -34,23 +35,26 @@ struct AddScoreTest : ::testing::Test {
     testing::add_player(t.league, "SECOND", fifty_to_69, "14.9", "2", "10");
     t.app.session.current_player = 2;
   }
-  void expect_menu_from(int row) {
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(t.row(row + i), menu_lines[i]) << "row " << row + i;
-  }
 };
 
 TEST_F(AddScoreTest, TheScreen) {
   EXPECT_TRUE(t.run_from(Step::add_score));
   EXPECT_EQ(t.row(1), "                            ADD NEW SCORE TO PLAYER");
   EXPECT_EQ(t.bg(1).substr(27, 25), std::string(25, '3'));
-  EXPECT_EQ(t.row(2), "                   ****************************************");
-  EXPECT_EQ(t.row(3), "                            PLAYER TO BE CHANGED");
-  EXPECT_EQ(t.row(4), "                              ***************");
-  EXPECT_EQ(t.row(5), "    NO.       PLAYER NAME           SCORES            PTS         HDCP");
+  expect_rows(t, 2,
+              {
+                  "                   ****************************************",
+                  "                            PLAYER TO BE CHANGED",
+                  "                              ***************",
+                  "    NO.       PLAYER NAME           SCORES            PTS         HDCP",
+              });
   EXPECT_EQ(t.row(7), "    2        SECOND           66   67   68   69        10          14");
-  EXPECT_EQ(t.row(12), "                                 <Q> TO ESCAPE");
-  EXPECT_EQ(t.row(13), "");
-  EXPECT_EQ(t.row(14), "                             INPUT NEW ROUND SCORE.?");
+  expect_rows(t, 12,
+              {
+                  "                                 <Q> TO ESCAPE",
+                  "",
+                  "                             INPUT NEW ROUND SCORE.?",
+              });
 }
 
 TEST_F(AddScoreTest, ANewScoreEntersTheNewestSlot) {
@@ -63,7 +67,7 @@ TEST_F(AddScoreTest, ANewScoreEntersTheNewestSlot) {
   EXPECT_EQ(t.row(1), "    NO.       PLAYER NAME           SCORES            PTS         HDCP");
   EXPECT_EQ(t.row(3), "    2        SECOND           67   68   69   41        10          14");
   EXPECT_EQ(t.row(4), "");
-  expect_menu_from(5);
+  expect_rows(t, 5, menu_lines);
 
   TestApp empty;
   empty.league = t.league;
@@ -99,7 +103,7 @@ TEST_F(AddScoreTest, PointsAreAddedToThePointsToDate) {
   EXPECT_EQ(t.league.roster.week_points[2], 2);
   EXPECT_EQ(t.league.roster.total_points[2], "15");
   EXPECT_EQ(t.row(3), "    2        SECOND           66   67   68   69        15          14");
-  expect_menu_from(5);
+  expect_rows(t, 5, menu_lines);
 
   const struct {
     const char* total;
@@ -147,7 +151,7 @@ TEST_F(AddScoreTest, UpdateThisHandicap) {
     const std::string shown =
         console::number_text_double(league::playing_handicap(expected.roster.handicap[2]));
     EXPECT_EQ(s.row(6), "    2        SECOND           66   67   68   69        10         " + shown);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(s.row(8 + i), menu_lines[i]) << method;
+    expect_rows(s, 8, menu_lines);
   }
 }
 

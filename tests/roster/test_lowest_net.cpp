@@ -5,6 +5,7 @@
 
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster {
@@ -44,10 +45,13 @@ TEST(LowestNet, EighteenHolesInOrderOfNetScore) {
   testing::add_player(lg, "IVES", {"66"}, "-2.5");   // 69
   testing::add_player(lg, "JAY", {"X"}, "-66");      // 66, the score text reads as 0
   EXPECT_TRUE(t.run_from(Step::lowest_net_scores));
-  EXPECT_EQ(t.row(1), "");
-  EXPECT_EQ(t.row(2), "                             LOWEST NET SCORES");
-  EXPECT_EQ(t.row(3), "                   ****************************************");
-  EXPECT_EQ(t.row(4), "");
+  expect_rows(t, 1,
+              {
+                  "",
+                  "                             LOWEST NET SCORES",
+                  "                   ****************************************",
+                  "",
+              });
   EXPECT_EQ(t.row(5), net_line(10, "JAY", "X", "-66", " 66"));
   EXPECT_EQ(t.row(6), "                       2  BAKER        80   12   68");
   EXPECT_EQ(t.row(7), net_line(9, "IVES", "66", "-3", " 69"));
@@ -84,9 +88,12 @@ TEST(LowestNet, EmptyRosterAndALongName) {
   TestApp t;
   t.league = testing::empty_league();
   EXPECT_TRUE(t.run_from(Step::lowest_net_scores));
-  EXPECT_EQ(t.row(4), "");
-  EXPECT_EQ(t.row(5), "");
-  EXPECT_EQ(t.row(6), "                              PRESS ENTER?");
+  expect_rows(t, 4,
+              {
+                  "",
+                  "",
+                  "                              PRESS ENTER?",
+              });
 
   TestApp l;
   l.league = testing::empty_league();

@@ -4,6 +4,7 @@
 #include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster {
@@ -24,10 +25,13 @@ struct NewLeagueTest : ::testing::Test {
 
 TEST_F(NewLeagueTest, AnyKeyButYesLeavesTheLeagueAlone) {
   EXPECT_TRUE(t.run_from(Step::new_league));
-  EXPECT_EQ(t.row(1), "                  YOU HAVE INDICATED THAT YOU WISH");
-  EXPECT_EQ(t.row(2), "                     TO START A NEW PLAYER LIST");
-  EXPECT_EQ(t.row(3), "");
-  EXPECT_EQ(t.row(4), "                         ENTER YOUR CHOICE Y/N");
+  expect_rows(t, 1,
+              {
+                  "                  YOU HAVE INDICATED THAT YOU WISH",
+                  "                     TO START A NEW PLAYER LIST",
+                  "",
+                  "                         ENTER YOUR CHOICE Y/N",
+              });
   const std::string before = league::format_league(t.league);
   for (const std::string key : {"N", "n", "\r", "1"}) {
     TestApp s;
@@ -43,21 +47,21 @@ TEST_F(NewLeagueTest, SettingsInOrder) {
   t.keys.add("y");
   t.keys.type("friday league\rfri\r4\r2\r18\r72\r20\rann 555\rbob 556\rcy 557\r");
   EXPECT_TRUE(t.run_from(Step::new_league));
-  const char* const rows[] = {
-      "      ENTER LEAGUE NAME? friday league",
-      "    ENTER DAY OF LEAGUE? fri",
-      "    ENTER THE NUMBER OF TEAMS? 4",
-      "         ENTER TEAM SIZE? 2",
-      "   ENTER LEAGUE SIZE 18 OR 9 HOLES? ? 18",
-      "   ENTER COURSE PAR FOR LEAGUE SIZE of 18 OR 9 HOLES (72?,36?) ? 72",
-      " ENTER HANDICAP METHOD BEST 10 OF LAST 13 OR 20? ? 20",
-      " ENTER LEAGUE PRESIDENT AND PHONE NO.? ann 555",
-      " ENTER SUBSTITUTE COORDINATOR AND PHONE NO.? bob 556",
-      " ENTER HANDICAPER AND PHONE NO.? cy 557",
-      "   HOW MANY PLAYERS ARE TO BE LISTED ?",
-      "?",
-  };
-  for (int r = 1; r <= 12; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << "row " << r;
+  expect_rows(t, 1,
+              {
+                  "      ENTER LEAGUE NAME? friday league",
+                  "    ENTER DAY OF LEAGUE? fri",
+                  "    ENTER THE NUMBER OF TEAMS? 4",
+                  "         ENTER TEAM SIZE? 2",
+                  "   ENTER LEAGUE SIZE 18 OR 9 HOLES? ? 18",
+                  "   ENTER COURSE PAR FOR LEAGUE SIZE of 18 OR 9 HOLES (72?,36?) ? 72",
+                  " ENTER HANDICAP METHOD BEST 10 OF LAST 13 OR 20? ? 20",
+                  " ENTER LEAGUE PRESIDENT AND PHONE NO.? ann 555",
+                  " ENTER SUBSTITUTE COORDINATOR AND PHONE NO.? bob 556",
+                  " ENTER HANDICAPER AND PHONE NO.? cy 557",
+                  "   HOW MANY PLAYERS ARE TO BE LISTED ?",
+                  "?",
+              });
   const auto& s = t.league.settings;
   EXPECT_EQ(s.league_name, "FRIDAY LEAGUE");
   EXPECT_EQ(s.league_day, "FRI");
@@ -95,19 +99,27 @@ TEST_F(NewLeagueTest, RefusalRowsOfTheSettings) {
   EXPECT_TRUE(t.run_from(Step::new_league));
   EXPECT_EQ(t.row(3), "    ENTER THE NUMBER OF TEAMS? 13");
   EXPECT_EQ(t.row(4), "    ENTER THE NUMBER OF TEAMS? 4");
-  EXPECT_EQ(t.row(8), " ENTER HANDICAP METHOD BEST 10 OF LAST 13 OR 20? ? 21");
-  EXPECT_EQ(t.row(9), " ENTER HANDICAP METHOD BEST 10 OF LAST 13 OR 20? ? 20");
-  EXPECT_EQ(t.row(10), " ENTER LEAGUE PRESIDENT AND PHONE NO.?");
+  expect_rows(t, 8,
+              {
+                  " ENTER HANDICAP METHOD BEST 10 OF LAST 13 OR 20? ? 21",
+                  " ENTER HANDICAP METHOD BEST 10 OF LAST 13 OR 20? ? 20",
+                  " ENTER LEAGUE PRESIDENT AND PHONE NO.?",
+              });
 }
 
 TEST_F(NewLeagueTest, ThePlayerCountQuestionIsAskedAgain) {
   t.keys.add("y");
   t.keys.type("a\rb\r4\r2\r18\r72\r20\rp\rs\rh\r0\r2.5\r");
   EXPECT_TRUE(t.run_from(Step::new_league));
-  const char* const rows[] = {"   HOW MANY PLAYERS ARE TO BE LISTED ?", "? 0",
-                              "   HOW MANY PLAYERS ARE TO BE LISTED ?", "? 2.5",
-                              "   HOW MANY PLAYERS ARE TO BE LISTED ?", "?"};
-  for (int r = 11; r <= 16; ++r) EXPECT_EQ(t.row(r), rows[r - 11]) << "row " << r;
+  expect_rows(t, 11,
+              {
+                  "   HOW MANY PLAYERS ARE TO BE LISTED ?",
+                  "? 0",
+                  "   HOW MANY PLAYERS ARE TO BE LISTED ?",
+                  "? 2.5",
+                  "   HOW MANY PLAYERS ARE TO BE LISTED ?",
+                  "?",
+              });
 }
 
 TEST_F(NewLeagueTest, ARecordNeedsTheFourNewestScores) {
@@ -130,11 +142,25 @@ TEST_F(NewLeagueTest, ARecordNeedsTheFourNewestScores) {
   EXPECT_EQ(r.handicap[1], "18.26");  // (92+93+94+95)*.96/4 + .5 - 72
   // The message after 19 left empty, after 18 as "0" and after 17 as "S"; each time 17 follows.
   const std::string message = "                  YOU MUST ENTER MIN. LAST FOUR SCORES";
-  const char* const rows[] = {"? 90",        "SCORE #  18",   "? 88",          "SCORE #  19",
-                              "?",           message.c_str(), "SCORE #  17",   "? 91",
-                              "SCORE #  18", "? 0",           message.c_str(), "SCORE #  17",
-                              "? S",         message.c_str(), "SCORE #  17",   "? 92"};
-  for (int row = 1; row <= 16; ++row) EXPECT_EQ(t.row(row), rows[row - 1]) << "row " << row;
+  expect_rows(t, 1,
+              {
+                  "? 90",
+                  "SCORE #  18",
+                  "? 88",
+                  "SCORE #  19",
+                  "?",
+                  message.c_str(),
+                  "SCORE #  17",
+                  "? 91",
+                  "SCORE #  18",
+                  "? 0",
+                  message.c_str(),
+                  "SCORE #  17",
+                  "? S",
+                  message.c_str(),
+                  "SCORE #  17",
+                  "? 92",
+              });
   EXPECT_EQ(t.row(23), "     TEAM NO. OR S FOR SUB? s");
   EXPECT_EQ(t.row(24), "");
 }
@@ -144,12 +170,15 @@ TEST_F(NewLeagueTest, TheRecordScreen) {
   t.keys.type("\r\r");
   EXPECT_THROW(enter_player_record(t.app), fairwick::testing::ScriptEnded);
   // Placed at column 26 it does not fit, so it starts the next row.
-  EXPECT_EQ(t.row(1), "");
-  EXPECT_EQ(t.row(2), "ENTER LAST TWENTY SCORES              (MIN. FOUR BEGINNING AT #17)");
-  EXPECT_EQ(t.row(3), "");
-  EXPECT_EQ(t.row(4), "SCORE #  1");
-  EXPECT_EQ(t.row(5), "?");
-  EXPECT_EQ(t.row(6), "SCORE #  2");
+  expect_rows(t, 1,
+              {
+                  "",
+                  "ENTER LAST TWENTY SCORES              (MIN. FOUR BEGINNING AT #17)",
+                  "",
+                  "SCORE #  1",
+                  "?",
+                  "SCORE #  2",
+              });
   EXPECT_EQ(t.row(8), "SCORE #  3");
 }
 
@@ -169,19 +198,19 @@ void type_three_players(fairwick::testing::ScriptedKeys& keys) {
 TEST_F(NewLeagueTest, ThreePlayersAreReviewed) {
   type_three_players(t.keys);
   EXPECT_TRUE(t.run_from(Step::main_menu));
-  const char* const rows[] = {
-      "    NO.       PLAYER NAME           SCORES            PTS         HDCP",
-      "",
-      "    1        SMITH            90   88   85   87        0           12",
-      "    2        DOE, JOHN        90   88   85   87        0           12",
-      "    3        ROE              90   88   85   87        0           12",
-      "",
-      "                                END OF FILE",
-      "   TYPE 1 TO RE-DO PLAYER LIST",
-      "        2 TO RETURN TO MENU",
-      "?",
-  };
-  for (int r = 1; r <= 10; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << "row " << r;
+  expect_rows(t, 1,
+              {
+                  "    NO.       PLAYER NAME           SCORES            PTS         HDCP",
+                  "",
+                  "    1        SMITH            90   88   85   87        0           12",
+                  "    2        DOE, JOHN        90   88   85   87        0           12",
+                  "    3        ROE              90   88   85   87        0           12",
+                  "",
+                  "                                END OF FILE",
+                  "   TYPE 1 TO RE-DO PLAYER LIST",
+                  "        2 TO RETURN TO MENU",
+                  "?",
+              });
   EXPECT_EQ(t.league.roster.handicap[2], "12.5");
 }
 

@@ -6,6 +6,7 @@
 #include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster {
@@ -70,13 +71,19 @@ TEST(PlayerLine, ColumnsAndHandicaps) {
   testing::add_player(lg, "NOHCP", {"81"}, "");
   testing::add_player(lg, "A NAME OF EIGHTEEN", {"123456", "2", "3", "4"}, "-0.5");
   for (int p = 1; p <= 4; ++p) show_player_line(t.console, lg, p);
-  EXPECT_EQ(t.row(1), "    1        SMALL            81   82   83   84        12.5        12");
-  EXPECT_EQ(t.row(2), "    2        NINE             0    0    0    81        0           9");
-  EXPECT_EQ(t.row(3), "    3        NOHCP            0    0    0    81        0           0");
+  expect_rows(t, 1,
+              {
+                  "    1        SMALL            81   82   83   84        12.5        12",
+                  "    2        NINE             0    0    0    81        0           9",
+                  "    3        NOHCP            0    0    0    81        0           0",
+              });
   // A long name pushes the scores to the next row; a long score pushes what follows it.
-  EXPECT_EQ(t.row(4), "    4        A NAME OF EIGHTEEN");
-  EXPECT_EQ(t.row(5), "                              123456");
-  EXPECT_EQ(t.row(6), "                                   2    3    4         0          -1");
+  expect_rows(t, 4,
+              {
+                  "    4        A NAME OF EIGHTEEN",
+                  "                              123456",
+                  "                                   2    3    4         0          -1",
+              });
   EXPECT_EQ(lg.roster.handicap[1], "12.7") << "the display changes nothing";
 
   // The shown value is a single-precision number: seven significant digits.
@@ -92,21 +99,24 @@ TEST(PlayerListing, ASmallRosterAndTheChoiceLines) {
   league::parse_league(fairwick::testing::small_league_file, t.league);
   EXPECT_TRUE(t.run_from(Step::player_listing));
   // The line end after the second choice line, on row 24, scrolled the screen by one row.
-  const char* const rows[] = {
-      "",
-      "    NO.       PLAYER NAME           SCORES            PTS         HDCP",
-      "",
-      "    1        SMITH JOHN       93   89   86   94        12          14",
-      "    2        JONES AL         0    0    0    0         3.5         5",
-      "",
-      "                                END OF FILE",
-  };
-  for (int r = 1; r <= 7; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << "row " << r;
+  expect_rows(t, 1,
+              {
+                  "",
+                  "    NO.       PLAYER NAME           SCORES            PTS         HDCP",
+                  "",
+                  "    1        SMITH JOHN       93   89   86   94        12          14",
+                  "    2        JONES AL         0    0    0    0         3.5         5",
+                  "",
+                  "                                END OF FILE",
+              });
   for (int r = 8; r <= 21; ++r) EXPECT_EQ(t.row(r), "") << "row " << r;
-  EXPECT_EQ(t.row(22), "                         TYPE (1) TO REVIEW PLAYER LIST");
-  EXPECT_EQ(t.row(23), "                               (2) FOR MAIN MENU");
-  EXPECT_EQ(t.row(24), "");
-  EXPECT_EQ(t.row(25), "                              ENTER YOUR CHOICE?");
+  expect_rows(t, 22,
+              {
+                  "                         TYPE (1) TO REVIEW PLAYER LIST",
+                  "                               (2) FOR MAIN MENU",
+                  "",
+                  "                              ENTER YOUR CHOICE?",
+              });
 }
 
 TEST(PlayerListing, AnEmptyRoster) {

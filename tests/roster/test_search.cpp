@@ -3,6 +3,8 @@
 
 #include "league/league_file.hpp"
 #include "roster/roster.hpp"
+#include "roster/roster_fixtures.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster {
@@ -11,20 +13,20 @@ namespace {
 using app::Step;
 using fairwick::testing::TestApp;
 
-struct SearchTest : ::testing::Test {
-  TestApp t;
-  void SetUp() override { league::parse_league(fairwick::testing::small_league_file, t.league); }
-};
+struct SearchTest : testing::SmallLeagueTest {};
 
 TEST_F(SearchTest, AMatchShowsThePlayerAndTheResultMenu) {
   t.keys.type("jon\r");
   t.keys.add("r");
   EXPECT_EQ(search_player(t.app), Step::main_menu);
-  EXPECT_EQ(t.row(1), "                               SEARCH FOR PLAYER");
-  EXPECT_EQ(t.row(2), "                    ****************************************");
-  EXPECT_EQ(t.row(3), "           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ? jon");
-  EXPECT_EQ(t.row(4), "");
-  EXPECT_EQ(t.row(5), "    NO.       PLAYER NAME           SCORES            PTS         HDCP");
+  expect_rows(t, 1,
+              {
+                  "                               SEARCH FOR PLAYER",
+                  "                    ****************************************",
+                  "           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ? jon",
+                  "",
+                  "    NO.       PLAYER NAME           SCORES            PTS         HDCP",
+              });
   EXPECT_EQ(t.row(7), "    2        JONES AL         0    0    0    0         3.5         5");
   EXPECT_EQ(t.row(9), "                           (S) SEARCH FOR ANOTHER PLAYER");
   EXPECT_EQ(t.row(15), "                           (A) ADD NEW SCORE TO PLAYER");

@@ -11,15 +11,11 @@ namespace fairwick::roster {
 namespace {
 
 using app::Step;
-using fairwick::testing::TestApp;
 
 constexpr const char* score_title = "                            ADD NEW SCORE TO PLAYER";
 constexpr const char* search_again = "                           (S) SEARCH FOR ANOTHER PLAYER";
 
-struct SearchRouteTest : ::testing::Test {
-  TestApp t;
-  void SetUp() override { league::parse_league(fairwick::testing::small_league_file, t.league); }
-};
+struct SearchRouteTest : testing::SmallLeagueTest {};
 
 TEST_F(SearchRouteTest, TheScoreRoundGoesFromEachSearchStraightToTheScore) {
   t.keys.add("5");

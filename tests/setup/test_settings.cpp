@@ -3,6 +3,7 @@
 
 #include "league/league_file.hpp"
 #include "setup/setup.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::setup {
@@ -11,14 +12,17 @@ namespace {
 using fairwick::testing::small_league_file;
 using fairwick::testing::TestApp;
 
+// What every change of a setting ends with.
+const std::vector<std::string> finished_rows = {
+    "                                      DONE",
+    "",
+    "                                  PRESS ANY KEY",
+};
+
 struct SettingsTest : ::testing::Test {
   TestApp t;
   void SetUp() override { league::parse_league(small_league_file, t.league); }
   std::string saved() const { return league::format_league(t.league); }
-  void expect_finished() {
-    EXPECT_EQ(t.row(12), "                                      DONE");
-    EXPECT_EQ(t.row(14), "                                  PRESS ANY KEY");
-  }
 };
 
 std::string small_file_with(const std::string& from, const std::string& to) {
@@ -67,18 +71,21 @@ TEST_F(SettingsTest, OfficersAndDayAreUpperCased) {
 TEST_F(SettingsTest, NumberOfTeamsByTheNewLeagueRule) {
   t.keys.type("13\r1.5\r\rS\r");
   EXPECT_TRUE(t.run_from(Step::change_team_count));
-  EXPECT_EQ(t.row(1), "           THE CURRENT NUMBER OF TEAMS IS 2");
-  EXPECT_EQ(t.row(2), "");
-  EXPECT_EQ(t.row(3), "           ENTER THE NUMBER OF TEAMS ? 13");
-  EXPECT_EQ(t.row(4), "           ENTER THE NUMBER OF TEAMS ? 1.5");
-  EXPECT_EQ(t.row(5), "           ENTER THE NUMBER OF TEAMS ?");
-  EXPECT_EQ(t.row(6), "           ENTER THE NUMBER OF TEAMS ? S");
-  EXPECT_EQ(t.row(7), "           ENTER THE NUMBER OF TEAMS ?");
+  expect_rows(t, 1,
+              {
+                  "           THE CURRENT NUMBER OF TEAMS IS 2",
+                  "",
+                  "           ENTER THE NUMBER OF TEAMS ? 13",
+                  "           ENTER THE NUMBER OF TEAMS ? 1.5",
+                  "           ENTER THE NUMBER OF TEAMS ?",
+                  "           ENTER THE NUMBER OF TEAMS ? S",
+                  "           ENTER THE NUMBER OF TEAMS ?",
+              });
   EXPECT_EQ(t.league.settings.team_count, "2") << "nothing stored before an answer is taken";
 
   t.keys.type("0\r 04 \r");
   EXPECT_TRUE(t.run_from(Step::change_team_count));
-  expect_finished();
+  expect_rows(t, 12, finished_rows);
   EXPECT_EQ(saved(), small_file_with(",0,2, 18 ", ",0,04, 18 ")) << "stored as typed";
   t.keys.type("12\r");
   EXPECT_TRUE(t.run_from(Step::change_team_count));
@@ -88,14 +95,17 @@ TEST_F(SettingsTest, NumberOfTeamsByTheNewLeagueRule) {
 TEST_F(SettingsTest, PlayersPerTeamRefreshesTheValue) {
   t.keys.type("11\r0\rfour\r");
   EXPECT_TRUE(t.run_from(Step::change_team_size));
-  EXPECT_EQ(t.row(1), "            THE CURRENT NUMBER OF PLAYERS PER TEAM IS  4");
-  EXPECT_EQ(t.row(2), "");
-  EXPECT_EQ(t.row(3), "           ENTER THE NUMBER OF PLAYERS PER TEAM ? 11");
+  expect_rows(t, 1,
+              {
+                  "            THE CURRENT NUMBER OF PLAYERS PER TEAM IS  4",
+                  "",
+                  "           ENTER THE NUMBER OF PLAYERS PER TEAM ? 11",
+              });
   EXPECT_EQ(t.row(5), "           ENTER THE NUMBER OF PLAYERS PER TEAM ? four");
 
   t.keys.type("10\r");
   EXPECT_TRUE(t.run_from(Step::change_team_size));
-  expect_finished();
+  expect_rows(t, 12, finished_rows);
   EXPECT_EQ(t.league.settings.team_size_value, 10);
   EXPECT_EQ(saved(), small_file_with(" 2,4,", " 2,10,"));
   t.keys.type("x");
@@ -106,23 +116,23 @@ TEST_F(SettingsTest, PlayersPerTeamRefreshesTheValue) {
 TEST_F(SettingsTest, HandicapMethodOnly13Or20) {
   t.keys.type("10\r19\rabc\r");
   EXPECT_TRUE(t.run_from(Step::change_handicap_method));
-  const char* const rows[] = {
-      "        THE CURRENT HANDICAP METHOD IS THE BEST 10 OUT OF THE LAST  20",
-      "",
-      "        ENTER HANDICAP METHOD-BEST 10 OUT OF LAST 13? OR 20? SCORES",
-      "",
-      "                      ENTER A (13 OR 2O) ? 10",
-      "                      ENTER A (13 OR 2O) ? 19",
-      "                      ENTER A (13 OR 2O) ? abc",
-      "",
-      "Redo from start",
-      "                      ENTER A (13 OR 2O) ?",
-  };
-  for (int r = 1; r <= 10; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << "row " << r;
+  expect_rows(t, 1,
+              {
+                  "        THE CURRENT HANDICAP METHOD IS THE BEST 10 OUT OF THE LAST  20",
+                  "",
+                  "        ENTER HANDICAP METHOD-BEST 10 OUT OF LAST 13? OR 20? SCORES",
+                  "",
+                  "                      ENTER A (13 OR 2O) ? 10",
+                  "                      ENTER A (13 OR 2O) ? 19",
+                  "                      ENTER A (13 OR 2O) ? abc",
+                  "",
+                  "Redo from start",
+                  "                      ENTER A (13 OR 2O) ?",
+              });
 
   t.keys.type("13\r");
   EXPECT_TRUE(t.run_from(Step::change_handicap_method));
-  expect_finished();
+  expect_rows(t, 12, finished_rows);
   EXPECT_EQ(saved(), small_file_with(" 72 , 20 ,", " 72 , 13 ,"));
   EXPECT_EQ(t.league.roster.handicap[1], "14.42") << "nothing is recomputed";
   t.keys.type(" ");
@@ -147,23 +157,24 @@ TEST_F(SettingsTest, CourseParSetsTheHoles) {
 
   t.keys.type("26\r77\r36\r");
   EXPECT_TRUE(t.run_from(Step::change_course_par));
-  const char* const rows[] = {
-      "                              CHANGE THE COURSE PAR",
-      "                    ****************************************",
-      "",
-      "                          THE CURRENT COURSE PAR IS   72",
-      "",
-      "                          ENTER  THE NEW COURSE PAR ? 26",
-      "",
-      "                          ENTER  THE NEW COURSE PAR ? 77",
-      "",
-      "                          ENTER  THE NEW COURSE PAR ? 36",
-      "",
-      "                          THE NEW COU DONE R IS  36",  // drawn over the screen as it stands
-      "",
-      "                                  PRESS ANY KEY",
-  };
-  for (int r = 1; r <= 14; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << "row " << r;
+  expect_rows(
+      t, 1,
+      {
+          "                              CHANGE THE COURSE PAR",
+          "                    ****************************************",
+          "",
+          "                          THE CURRENT COURSE PAR IS   72",
+          "",
+          "                          ENTER  THE NEW COURSE PAR ? 26",
+          "",
+          "                          ENTER  THE NEW COURSE PAR ? 77",
+          "",
+          "                          ENTER  THE NEW COURSE PAR ? 36",
+          "",
+          "                          THE NEW COU DONE R IS  36",  // drawn over the screen as it stands
+          "",
+          "                                  PRESS ANY KEY",
+      });
   EXPECT_EQ(t.bg(1).substr(29, 23), std::string(23, '3'));
   EXPECT_EQ(t.bg(12).substr(37, 6), std::string(6, '3'));
   EXPECT_EQ(saved(),

@@ -4,6 +4,7 @@
 
 #include "league/league_file.hpp"
 #include "setup/setup.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::setup {
@@ -12,7 +13,7 @@ namespace {
 using fairwick::testing::small_league_file;
 using fairwick::testing::TestApp;
 
-const char* const menu_rows[25] = {
+const std::vector<std::string> menu_rows = {
     "                               ***************",
     "                              SET-UP UTILITIES",
     "                   ****************************************",
@@ -62,15 +63,12 @@ struct SetupTest : ::testing::Test {
   TestApp t;
   void SetUp() override { league::parse_league(small_league_file, t.league); }
   std::string saved() const { return league::format_league(t.league); }
-  void expect_menu() {
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(t.row(r), menu_rows[r - 1]) << "row " << r;
-  }
 };
 
 TEST_F(SetupTest, MainMenuOpensTheSetupMenu) {
   t.keys.add("s");
   EXPECT_TRUE(t.run_from(app::Step::main_menu));
-  expect_menu();
+  expect_rows(t, 1, menu_rows);
   EXPECT_EQ(t.bg(2), cyan_from(30, 18));
   EXPECT_EQ(t.bg(5), cyan_from(30, 18));
   EXPECT_EQ(t.bg(22), cyan_from(30, 19));
@@ -163,7 +161,7 @@ TEST_F(SetupTest, FinishedScreenThenTheMenu) {
   t.keys.add("y");
   t.keys.add("%");
   EXPECT_TRUE(t.run_from(Step::zero_player_points));
-  expect_menu();
+  expect_rows(t, 1, menu_rows);
 }
 
 TEST_F(SetupTest, ZeroTeamPointsOnlyForTheLeaguesTeams) {
@@ -194,9 +192,12 @@ TEST_F(SetupTest, ZeroAllScoresExceptLastFour) {
   TestApp w;  // the warning and the confirmation below it
   w.keys.add("n");
   EXPECT_EQ(zero_old_scores(w.app), Step::setup_utilities);
-  EXPECT_EQ(w.row(4), "");
-  EXPECT_EQ(w.row(5), "        THIS OPTION WILL DELETE ALL PLAYER SCORES EXCEPT THE LAST FOUR AND THEN");
-  EXPECT_EQ(w.row(6), " ADJUSTS THEM TO EQUAL THE PLAYERS CURRENT HANDICAP.");
+  expect_rows(w, 4,
+              {
+                  "",
+                  "        THIS OPTION WILL DELETE ALL PLAYER SCORES EXCEPT THE LAST FOUR AND THEN",
+                  " ADJUSTS THEM TO EQUAL THE PLAYERS CURRENT HANDICAP.",
+              });
   EXPECT_EQ(w.bg(5), std::string(80, '3'));
   EXPECT_EQ(w.bg(6), cyan_from(1, 53));
   EXPECT_EQ(w.row(12), "                            ARE YOU SURE ??");
@@ -231,24 +232,24 @@ TEST_F(SetupTest, TeamNumberSearchScreen) {
   t.keys.type("jon\r");
   t.keys.add("R");
   EXPECT_EQ(change_team_number(t.app), Step::setup_utilities);
-  const char* const rows[] = {
-      "                            CHANGE PLAYERS TEAM NUMBER",
-      "                    ****************************************",
-      "           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ? jon",
-      "",
-      "               NO.       PLAYER NAME            TEAM NO.",
-      "",
-      "               2         JONES AL                  S",
-      "",
-      "                           (S) SEARCH FOR ANOTHER PLAYER",
-      "",
-      "                           (R) RETURN TO MENU",
-      "",
-      "                           (C) CHANGE TEAM NO.",
-      "",
-      "",
-  };
-  for (int r = 1; r <= 15; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << "row " << r;
+  expect_rows(t, 1,
+              {
+                  "                            CHANGE PLAYERS TEAM NUMBER",
+                  "                    ****************************************",
+                  "           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ? jon",
+                  "",
+                  "               NO.       PLAYER NAME            TEAM NO.",
+                  "",
+                  "               2         JONES AL                  S",
+                  "",
+                  "                           (S) SEARCH FOR ANOTHER PLAYER",
+                  "",
+                  "                           (R) RETURN TO MENU",
+                  "",
+                  "                           (C) CHANGE TEAM NO.",
+                  "",
+                  "",
+              });
   EXPECT_EQ(t.bg(1), cyan_from(28, 28));
   EXPECT_EQ(t.app.session.current_player, 2);
   EXPECT_EQ(t.app.session.name_query, "jon");

@@ -3,6 +3,7 @@
 
 #include "league/league_file.hpp"
 #include "setup/setup.hpp"
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::setup {
@@ -96,28 +97,28 @@ TEST_F(StatisticsTest, AFailureSaysWhyAndPrintsAgainOnAKey) {
   t.port.failing_sends = 1;
   t.keys.add("P");
   EXPECT_TRUE(t.run_from(Step::setup_utilities));
-  const char* const rows[] = {
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "                         THE PRINTOUT HAS BEEN STOPPED",
-      "",
-      "",
-      "          PRINTER FAULT",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "                   PRESS ESC TO RETURN TO THE SET-UP MENU",
-      "                   OR ANY OTHER KEY TO PRINT AGAIN FROM PLAYER 1",
-      "",
-  };
-  for (int r = 1; r <= 19; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << "row " << r;
+  expect_rows(t, 1,
+              {
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "                         THE PRINTOUT HAS BEEN STOPPED",
+                  "",
+                  "",
+                  "          PRINTER FAULT",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "                   PRESS ESC TO RETURN TO THE SET-UP MENU",
+                  "                   OR ANY OTHER KEY TO PRINT AGAIN FROM PLAYER 1",
+                  "",
+              });
   EXPECT_EQ(t.bg(8).substr(24, 31), std::string(31, '3'));
   EXPECT_EQ(t.port.bytes, "");
 

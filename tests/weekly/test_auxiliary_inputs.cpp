@@ -2,6 +2,7 @@
 // reaching the player he replaced, and the lookup's not-found screen.
 #include <gtest/gtest.h>
 
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 #include "weekly/week_fixture.hpp"
 #include "weekly/weekly.hpp"
@@ -27,25 +28,27 @@ struct AuxiliaryTest : ::testing::Test {
 TEST_F(AuxiliaryTest, TheSubstituteRowsAndTheNextList) {
   t.keys.type("irw\rhill\r\r");
   EXPECT_TRUE(t.run_from(Step::auxiliary_inputs));
-  const char* rows[] = {"           TO END ENTRIES IN THE FOLLOWING FOUR CATAGORIES",
-                        "",
-                        "",
-                        "                              PRESS ENTER",
-                        "",
-                        "",
-                        "  ENTER THE NAME OF SUBSTITUTE # 1",
-                        "? irw",
-                        "   HDCP  11     IRWIN SUB    SCORE  92",
-                        "",
-                        "  SUBSTITUTING FOR WHO? ? hill",
-                        "",
-                        "              HILL MAX",
-                        "",
-                        "  ENTER THE NAME OF SUBSTITUTE # 2",
-                        "?",
-                        "",
-                        "  ENTER PLAYER  THAT DID NOT PLAY?"};
-  for (int r = 1; r <= 18; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << r;
+  expect_rows(t, 1,
+              {
+                  "           TO END ENTRIES IN THE FOLLOWING FOUR CATAGORIES",
+                  "",
+                  "",
+                  "                              PRESS ENTER",
+                  "",
+                  "",
+                  "  ENTER THE NAME OF SUBSTITUTE # 1",
+                  "? irw",
+                  "   HDCP  11     IRWIN SUB    SCORE  92",
+                  "",
+                  "  SUBSTITUTING FOR WHO? ? hill",
+                  "",
+                  "              HILL MAX",
+                  "",
+                  "  ENTER THE NAME OF SUBSTITUTE # 2",
+                  "?",
+                  "",
+                  "  ENTER PLAYER  THAT DID NOT PLAY?",
+              });
   EXPECT_EQ(t.bg(4).substr(29, 13), std::string(13, '3'));
   EXPECT_EQ(t.league.weekly.sub_player[1], 9);
   EXPECT_EQ(t.league.weekly.sub_for[1], 8);
@@ -56,27 +59,27 @@ TEST_F(AuxiliaryTest, TheSubstituteRowsAndTheNextList) {
 TEST_F(AuxiliaryTest, TheOtherListsEchoTheirPlayers) {
   t.keys.type("\rgrant\r\rdav\r\rfox\r\rgrant\r");
   EXPECT_TRUE(t.run_from(Step::auxiliary_inputs));
-  const char* rows[] = {"  ENTER PLAYER  THAT DID NOT PLAY? grant",
-                        "",
-                        "  GRANT LEEDID NOT PLAY",
-                        "  ENTER PLAYER  THAT DID NOT PLAY?",
-                        "",
-                        "",
-                        "  ENTER PLAYER FOR WHICH NO SUB WAS AVAILABLE? dav",
-                        "",
-                        "  DAVIS BOBNO SUB AVAILABLE",
-                        "  ENTER PLAYER FOR WHICH NO SUB WAS AVAILABLE?",
-                        "",
-                        "",
-                        "  ENTER THE NAME OF THE LOW GROSS PLAYER ? fox",
-                        "",
-                        "   HDCP  3     FOX AL    SCORE  84",
-                        "  ENTER THE NAME OF THE LOW GROSS PLAYER ?",
-                        "",
-                        "",
-                        "  ENTER THE NAME OF THE LOW NET PLAYER ? grant",
-                        "",
-                        "   HDCP  15     GRANT LEE    SCORE   82"};
+  const std::vector<std::string> rows = {"  ENTER PLAYER  THAT DID NOT PLAY? grant",
+                                         "",
+                                         "  GRANT LEEDID NOT PLAY",
+                                         "  ENTER PLAYER  THAT DID NOT PLAY?",
+                                         "",
+                                         "",
+                                         "  ENTER PLAYER FOR WHICH NO SUB WAS AVAILABLE? dav",
+                                         "",
+                                         "  DAVIS BOBNO SUB AVAILABLE",
+                                         "  ENTER PLAYER FOR WHICH NO SUB WAS AVAILABLE?",
+                                         "",
+                                         "",
+                                         "  ENTER THE NAME OF THE LOW GROSS PLAYER ? fox",
+                                         "",
+                                         "   HDCP  3     FOX AL    SCORE  84",
+                                         "  ENTER THE NAME OF THE LOW GROSS PLAYER ?",
+                                         "",
+                                         "",
+                                         "  ENTER THE NAME OF THE LOW NET PLAYER ? grant",
+                                         "",
+                                         "   HDCP  15     GRANT LEE    SCORE   82"};
   int top = 1;  // the screen has scrolled
   while (top < 24 && t.row(top) != rows[0]) ++top;
   ASSERT_EQ(top + 20, 23);
@@ -98,7 +101,7 @@ TEST_F(AuxiliaryTest, EachListIsClearedWhenItBegins) {
   t.keys.type("\r\r\rfox\r\r\r");
   EXPECT_EQ(run_step(), Step::main_menu);  // an empty low-net answer
   for (const auto* list : {&w.sub_player, &w.sub_for, &w.did_not_play, &w.no_sub_available, &w.low_net}) {
-    for (float slot : *list) EXPECT_EQ(slot, 0);
+    for (const int slot : *list) EXPECT_EQ(slot, 0);
   }
   EXPECT_EQ(w.low_gross[1], 6);
   EXPECT_EQ(w.low_gross[2], 0);
@@ -115,9 +118,12 @@ TEST_F(AuxiliaryTest, TenSubstitutesFillTheList) {
   for (int s = 0; s < 10; ++s) t.keys.type("irw\rhill\r");
   EXPECT_TRUE(t.run_from(Step::auxiliary_inputs));
   EXPECT_EQ(t.league.weekly.sub_player[10], 9);
-  EXPECT_EQ(t.row(22), "              HILL MAX");
-  EXPECT_EQ(t.row(23), "");
-  EXPECT_EQ(t.row(24), "  ENTER PLAYER  THAT DID NOT PLAY?");
+  expect_rows(t, 22,
+              {
+                  "              HILL MAX",
+                  "",
+                  "  ENTER PLAYER  THAT DID NOT PLAY?",
+              });
 }
 
 TEST_F(AuxiliaryTest, AnEmptyAnswerForWhomIsAskedAgain) {

@@ -2,6 +2,7 @@
 // number of pairs, the closing question, and a roll-over cut short by a team that is short.
 #include <gtest/gtest.h>
 
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 #include "weekly/week_fixture.hpp"
 #include "weekly/weekly.hpp"
@@ -29,21 +30,23 @@ struct PrintRoutineTest : ::testing::Test {
 
 TEST_F(PrintRoutineTest, TheChecklistScreen) {
   EXPECT_TRUE(t.run_from(Step::print_routine));
-  const char* rows[] = {"",
-                        "                              PRINT ROUTINE",
-                        "                             ***************",
-                        "                  WARNING WARNING WARNING WARNING WARNING",
-                        "             BE SURE TO TURN ON THE PRINTER AND CHECK THE PAPER",
-                        "",
-                        "           HAVE YOU ENTERED ALL PLAYER SCORES AND POINTS FOR THIS WEEK ?",
-                        "",
-                        "                   HAVE YOU ENTERED THE AUXILIARY INPUTS ?",
-                        "",
-                        "             HAVE YOU  VIEWED  THE TEAMS AND  UPDATED  THE TEAM POINTS ?",
-                        "",
-                        "                                     Y/N",
-                        ""};
-  for (int r = 1; r <= 14; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << r;
+  expect_rows(t, 1,
+              {
+                  "",
+                  "                              PRINT ROUTINE",
+                  "                             ***************",
+                  "                  WARNING WARNING WARNING WARNING WARNING",
+                  "             BE SURE TO TURN ON THE PRINTER AND CHECK THE PAPER",
+                  "",
+                  "           HAVE YOU ENTERED ALL PLAYER SCORES AND POINTS FOR THIS WEEK ?",
+                  "",
+                  "                   HAVE YOU ENTERED THE AUXILIARY INPUTS ?",
+                  "",
+                  "             HAVE YOU  VIEWED  THE TEAMS AND  UPDATED  THE TEAM POINTS ?",
+                  "",
+                  "                                     Y/N",
+                  "",
+              });
   EXPECT_EQ(t.bg(2).substr(29, 15), std::string(15, '3'));
   for (int r : {4, 5}) {
     EXPECT_EQ(t.bg(r), std::string(80, '3')) << r;
@@ -69,20 +72,26 @@ TEST_F(PrintRoutineTest, OnlyYesGoesOn) {
 TEST_F(PrintRoutineTest, TheDateThenOnlySStartsThePairs) {
   t.keys.type("yJUNE 3\rx\r9Y");
   EXPECT_TRUE(t.run_from(Step::print_routine));
-  EXPECT_EQ(t.row(14), "                               ENTER MATCH DATE:? JUNE 3");
-  EXPECT_EQ(t.row(15), "");
-  EXPECT_EQ(t.row(16), "                                   PRESS <S>");
-  EXPECT_EQ(t.row(17), "");
-  EXPECT_EQ(t.row(18), "                       WHEN READY TO SET TEAM PAIRINGS");
+  expect_rows(t, 14,
+              {
+                  "                               ENTER MATCH DATE:? JUNE 3",
+                  "",
+                  "                                   PRESS <S>",
+                  "",
+                  "                       WHEN READY TO SET TEAM PAIRINGS",
+              });
   t.keys.add("s");
   EXPECT_TRUE(t.run_from(Step::pair_entry));  // the date again, in a test started here
   t.keys.type("x\rs");
   EXPECT_TRUE(t.run_from(Step::pair_entry));
-  EXPECT_EQ(t.row(1), "                                  THIS WEEKS");
-  EXPECT_EQ(t.row(2), "");
-  EXPECT_EQ(t.row(3), "                             FIRST PAIR OF TEAMS");
-  EXPECT_EQ(t.row(4), "                   ****************************************");
-  EXPECT_EQ(t.row(5), "                           FIRST TEAM OF PAIR ?");
+  expect_rows(t, 1,
+              {
+                  "                                  THIS WEEKS",
+                  "",
+                  "                             FIRST PAIR OF TEAMS",
+                  "                   ****************************************",
+                  "                           FIRST TEAM OF PAIR ?",
+              });
   EXPECT_EQ(t.app.session.sheet.match_date, "x");
 }
 
@@ -92,19 +101,21 @@ TEST_F(PrintRoutineTest, ThePairScreensAndTeamNumbersThatNameNoTeam) {
   t.keys.type("0\r5\r1.5\r1\r13\r2\r");
   t.keys.type("3\r");
   EXPECT_TRUE(t.run_from(Step::pair_entry));
-  const char* rows[] = {"",
-                        "                             SECOND PAIR OF TEAMS",
-                        "                   ****************************************",
-                        "                           FIRST TEAM OF PAIR ? 3",
-                        "",
-                        "                                    VS.",
-                        "",
-                        "                          SECOND TEAM OF PAIR ?"};
-  for (int r = 1; r <= 8; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << r;
+  expect_rows(t, 1,
+              {
+                  "",
+                  "                             SECOND PAIR OF TEAMS",
+                  "                   ****************************************",
+                  "                           FIRST TEAM OF PAIR ? 3",
+                  "",
+                  "                                    VS.",
+                  "",
+                  "                          SECOND TEAM OF PAIR ?",
+              });
   EXPECT_EQ(t.app.session.sheet.pair_first_team, 3);
   EXPECT_EQ(pair_blocks(t.port.bytes), 1);
   EXPECT_NE(t.port.bytes.find("TEAM  1                vs.                TEAM  2 \r\n"), std::string::npos);
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, 1);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::this_week_more_pairs);
 }
 
 TEST_F(PrintRoutineTest, PairsEachWeekByTheTeamCountText) {
@@ -141,25 +152,27 @@ TEST_F(PrintRoutineTest, TheClosingQuestionNoStartsOverYesRollsOver) {
   pairs(2);
   t.keys.add("n");
   EXPECT_TRUE(t.run_from(Step::pair_entry));
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, 0);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::this_week_first_pair);
   EXPECT_EQ(t.row(2), "                        FAIRWICK");
   EXPECT_EQ(t.league.roster.handicap[1], "8.2");
 
   t.keys.type("D\rs");
   pairs(2);
   EXPECT_TRUE(t.run_from(Step::pair_entry));
-  const char* rows[] = {"                        ARE YOU SATISFIED WITH THIS WEEKS",
-                        "",
-                        "                                  PRINTOUT?",
-                        "",
-                        "                        HAVE YOU CHANGED THE PRINTER PAPER?",
-                        "",
-                        "                                   **Y/N**",
-                        "",
-                        "             <Y> YES WILL UPDATE HANDICAPS FOR NEXT WEEKS PRINTOUT",
-                        "",
-                        "                     <N> NO WILL RETURN FOR NEW START"};
-  for (int r = 1; r <= 11; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << r;
+  expect_rows(t, 1,
+              {
+                  "                        ARE YOU SATISFIED WITH THIS WEEKS",
+                  "",
+                  "                                  PRINTOUT?",
+                  "",
+                  "                        HAVE YOU CHANGED THE PRINTER PAPER?",
+                  "",
+                  "                                   **Y/N**",
+                  "",
+                  "             <Y> YES WILL UPDATE HANDICAPS FOR NEXT WEEKS PRINTOUT",
+                  "",
+                  "                     <N> NO WILL RETURN FOR NEW START",
+              });
   t.keys.add("Y");
   EXPECT_TRUE(t.run_from(Step::closing_question));
   EXPECT_EQ(t.row(1), "                               ENTER MATCH DATE:?");
@@ -167,15 +180,18 @@ TEST_F(PrintRoutineTest, TheClosingQuestionNoStartsOverYesRollsOver) {
   EXPECT_EQ(t.app.session.menu_key, "4");  // the last team listed
   t.keys.type("N\rs");
   EXPECT_TRUE(t.run_from(Step::pair_entry));
-  EXPECT_EQ(t.row(1), "                                  NEXT WEEKS");
-  EXPECT_EQ(t.row(2), "                             FIRST PAIR OF TEAMS");
-  EXPECT_EQ(t.row(3), "                   ****************************************");
-  EXPECT_EQ(t.row(4), "                           FIRST TEAM OF PAIR ?");
+  expect_rows(t, 1,
+              {
+                  "                                  NEXT WEEKS",
+                  "                             FIRST PAIR OF TEAMS",
+                  "                   ****************************************",
+                  "                           FIRST TEAM OF PAIR ?",
+              });
 }
 
 TEST_F(PrintRoutineTest, AShortTeamCutsTheRollOverShortAndTheNextRunResumesAtNextWeek) {
   t.league.roster.team_no[6] = "S";  // team 3 keeps one player
-  t.app.session.sheet.sheet_pass = 2;
+  t.app.session.sheet.sheet_pass = SheetPass::next_week_first_pair;
   t.keys.type("\r");
   try {
     roll_over(t.app);
@@ -183,7 +199,7 @@ TEST_F(PrintRoutineTest, AShortTeamCutsTheRollOverShortAndTheNextRunResumesAtNex
   } catch (const app::Leave& leave) {
     EXPECT_EQ(leave.next, Step::add_one_player);
   }
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, 2);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
   EXPECT_EQ(t.app.session.sheet.team_lineup[2][1], 3);  // teams before the short one are formed
   EXPECT_EQ(t.app.session.sheet.team_lineup[3][1], 0);
 
@@ -201,7 +217,7 @@ TEST_F(PrintRoutineTest, AShortTeamCutsTheRollOverShortAndTheNextRunResumesAtNex
       "                               OAK LEAGUE GOLF LEAGUE\r\n"
       "                           NEXT WEEK MONDAY JUNE 10\r\n";
   EXPECT_EQ(t.port.bytes.substr(0, heading.size()), heading);
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, 3);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_more_pairs);
 }
 
 TEST_F(PrintRoutineTest, ATeamCountTheTablesCannotHoldIsSaidOnce) {

@@ -2,6 +2,7 @@
 // the team points, and a short team leading to the add flow.
 #include <gtest/gtest.h>
 
+#include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 #include "weekly/week_fixture.hpp"
 #include "weekly/weekly.hpp"
@@ -32,21 +33,23 @@ TEST_F(TeamListingTest, MembersByHandicapWithTheirMarksAndTheTotals) {
   w.did_not_play[1] = 7;
   t.keys.type("4\r");
   EXPECT_TRUE(t.run_from(Step::team_listing));
-  const char* rows[] = {"",
-                        "                                   TEAM  4",
-                        "                                ***********",
-                        "                   HDCP       NAME          POINTS   SCORE",
-                        "",
-                        "                    9        HILL MAX          0      SUB 3",
-                        "                    15       GRANT LEE         .5     DNP",
-                        "",
-                        "                            TOTAL PTS. THIS WEEK-  .5",
-                        "                            TEAM PTS. TO DATE-  8",
-                        "",
-                        "                           (V) VIEW OTHER TEAMS",
-                        "",
-                        "                           (U) UPDATE TEAM POINTS"};
-  for (int r = 1; r <= 14; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << r;
+  expect_rows(t, 1,
+              {
+                  "",
+                  "                                   TEAM  4",
+                  "                                ***********",
+                  "                   HDCP       NAME          POINTS   SCORE",
+                  "",
+                  "                    9        HILL MAX          0      SUB 3",
+                  "                    15       GRANT LEE         .5     DNP",
+                  "",
+                  "                            TOTAL PTS. THIS WEEK-  .5",
+                  "                            TEAM PTS. TO DATE-  8",
+                  "",
+                  "                           (V) VIEW OTHER TEAMS",
+                  "",
+                  "                           (U) UPDATE TEAM POINTS",
+              });
   EXPECT_EQ(t.row(23), "                             ENTER FOR MAIN MENU");
   EXPECT_EQ(t.bg(2).substr(34, 6), "333333");
   EXPECT_EQ(t.bg(23).substr(29, 19), std::string(19, '3'));
@@ -73,10 +76,13 @@ TEST_F(TeamListingTest, BadTeamNumbersAreAskedAgain) {
   for (int r = 3; r <= 10; ++r)
     EXPECT_EQ(t.row(r), fairwick::testing::trimmed(std::string(29, ' ') + "ENTER TEAM NO.? " + asked[r - 3]))
         << r;
-  EXPECT_EQ(t.row(11), "");
-  EXPECT_EQ(t.row(12), "                             TEAM NUMBER TO LARGE");
-  EXPECT_EQ(t.row(13), "");
-  EXPECT_EQ(t.row(14), "                             ENTER TEAM NO.?");
+  expect_rows(t, 11,
+              {
+                  "",
+                  "                             TEAM NUMBER TO LARGE",
+                  "",
+                  "                             ENTER TEAM NO.?",
+              });
   t.keys.type("3\r");
   EXPECT_TRUE(t.run_from(Step::team_listing));
   EXPECT_EQ(t.row(2), "                                   TEAM  3");
@@ -171,14 +177,14 @@ TEST_F(TeamListingTest, AShortTeamIsCompletedThroughTheAddFlow) {
 
 // Main menu "7" in the middle of a roll-over still shows the totals and the choices.
 TEST_F(TeamListingTest, TheMenuListingNeverJoinsARollOver) {
-  t.app.session.sheet.sheet_pass = 2;
+  t.app.session.sheet.sheet_pass = SheetPass::next_week_first_pair;
   t.keys.type("1\r");
   EXPECT_TRUE(t.run_from(Step::team_listing));
   EXPECT_EQ(t.row(9), "                            TOTAL PTS. THIS WEEK-  3.5");
   EXPECT_EQ(t.row(23), "                             ENTER FOR MAIN MENU");
   t.keys.add("x");
   EXPECT_TRUE(t.run_from(Step::team_listing));
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, 2);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
 }
 
 // A deleted player leaves the line-ups; the last player keeps his place under his new number.

@@ -2,8 +2,8 @@
 // and the first-letter order of the closing lists.
 #include <gtest/gtest.h>
 
-#include "app/sheet_work.hpp"
 #include "league/weekly_rules.hpp"
+#include "weekly/sheet_work.hpp"
 #include "weekly/week_fixture.hpp"
 
 namespace fairwick::league {
@@ -139,7 +139,7 @@ TEST(NameOrder, FirstLettersOnlyAndSlotOrderWithin) {
 // After a deletion the line-ups follow the roster: the deleted player is gone, the last one
 // stands under his new number.
 TEST(SheetWork, LineupsFollowADeletedPlayer) {
-  app::SheetWork sheet;
+  weekly::SheetWork sheet;
   sheet.team_lineup[1] = {0, 3, 10, 5};
   sheet.team_lineup[12][10] = 10;
   sheet.pair_first_lineup = {0, 10, 3};
