@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
     free(frames);
     return 0;
   }
-  fputs("usage: fairwick_curses --frames FILE [--idlok] [--default-colours] [--c-locale] | --start FILE LEAGUE\n", stderr);
+  fputs(
+      "usage: fairwick_curses --frames FILE [--idlok] [--default-colours] [--c-locale] | --start FILE "
+      "LEAGUE\n",
+      stderr);
   return 2;
 }

@@ -1,8 +1,7 @@
 // The print service port without a scheduler to talk to: an empty printout asks nothing of the
 // service, bytes find it not ready at once, and a printout given up leaves nothing behind.
-#include <gtest/gtest.h>
-
 #include <cups/cups.h>
+#include <gtest/gtest.h>
 
 #include "console/print_service.hpp"
 #include "support/fixtures.hpp"
