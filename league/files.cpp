@@ -125,6 +125,8 @@ std::string resolved(const std::string& path) {
   return path;
 }
 
+}  // namespace
+
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -140,8 +142,6 @@ bool sync_directory(SystemCalls& sys, const std::string& dir) {
   errno = err;
   return ok;
 }
-
-}  // namespace
 
 LeagueInUse::LeagueInUse(const std::string& name, long pid_in)
     : Failure(name + " is already open in FAIRWICK" +

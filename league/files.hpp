@@ -119,6 +119,12 @@ class DiskStore : public FileStore {
   std::string last_kept_;
 };
 
+// The directory a file lives in: "." for a bare name.
+std::string directory_of(const std::string& path);
+// Puts the directory's entries on the disk; true also when it cannot be opened to sync it, false
+// with errno set when the sync fails.
+bool sync_directory(SystemCalls& sys, const std::string& dir);
+
 // What a signal that ends the program calls: removes the files of a save in progress and the
 // lock file. Async-signal-safe.
 void remove_unfinished_save() noexcept;

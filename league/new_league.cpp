@@ -7,54 +7,36 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/write_all.hpp"
+#include "league/files.hpp"
 #include "new_league_bytes.hpp"
 
 namespace fairwick::league {
-
-namespace {
-
-std::string directory_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// 0 when the directory's entries are on the disk, or when it cannot be opened to sync it.
-int sync_directory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const int err = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return err;
-}
-
-}  // namespace
 
 std::string_view new_league_template() {
   return {static_cast<const char*>(built_in::new_league_bytes), built_in::new_league_size};
 }
 
-void create_league_file(const std::string& path, std::string_view bytes) {
+void create_league_file(const std::string& path, std::string_view bytes, SystemCalls& sys) {
   // With O_EXCL the name is ours or the open fails, also for a link, whatever it leads to.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd =
+      sys.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
     if (errno == EEXIST) throw LeagueFileExists(path);
     throw Failure("cannot create " + path + ": " + std::strerror(errno));
   }
   struct stat made {};
   const bool known = ::fstat(fd, &made) == 0;
-  int err = write_all(fd, bytes.data(), bytes.size());
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  int err = sys.write_all(fd, bytes.data(), bytes.size());
+  if (err == 0 && sys.fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0) err = sync_directory(directory_of(path));
+  if (err == 0 && !sync_directory(sys, directory_of(path))) err = errno;
   if (err == 0) return;
   // A league file that may be short is no league file; remove it, if the name is still the file
   // made here.
   struct stat named {};
   if (known && ::lstat(path.c_str(), &named) == 0 && named.st_ino == made.st_ino &&
       named.st_dev == made.st_dev) {
-    ::unlink(path.c_str());
+    sys.unlink(path.c_str());
   }
   throw Failure("cannot write " + path + ": " + std::strerror(err));
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/failure.hpp"
+#include "league/system_calls.hpp"
 
 namespace fairwick::league {
 
@@ -20,7 +21,8 @@ struct LeagueFileExists : Failure {
 
 // Writes `bytes` as the new file `path` and puts the file and its name on the disk before it
 // returns. Never replaces or follows anything there: throws LeagueFileExists. Throws Failure
-// when the file cannot be made or written whole; what it made is then removed again.
-void create_league_file(const std::string& path, std::string_view bytes);
+// when the file cannot be made or written whole; what it made is then removed again. Makes its
+// calls through `sys`, as a DiskStore does.
+void create_league_file(const std::string& path, std::string_view bytes, SystemCalls& sys = system_calls());
 
 }  // namespace fairwick::league
