@@ -17,15 +17,9 @@ std::string decimals(double value) {
   return text;
 }
 
-std::string plain_number(float value) {
-  std::string text = console::number_text(value);
-  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-  return text;
-}
-
 // The whole number the listing shows for a stored handicap text.
 std::string listed(const std::string& handicap) {
-  return plain_number(console::to_single(playing_handicap(handicap)));
+  return console::stored_number_text(console::to_single(playing_handicap(handicap)));
 }
 
 // A stored text as the explanation names it.
@@ -49,7 +43,7 @@ std::string handicap_explanation(const League& league, int p) {
   const std::string& stored = r.handicap[p];
   std::string out = utf8_text(r.player_name[p]) + ", player " + std::to_string(p) + " of " +
                     utf8_text(league.settings.league_name) + "\n";
-  const std::string method_text = plain_number(league.settings.handicap_method);
+  const std::string method_text = console::stored_number_text(league.settings.handicap_method);
   if (steps.method == 0) {
     out += "Handicap method " + method_text + ": neither 20 nor 13, so no handicap is worked out\n";
   } else {
@@ -102,14 +96,14 @@ std::string handicap_explanation(const League& league, int p) {
            " without a score skipped)";
   }
   out += "\n";
-  const std::string sum_text = plain_number(steps.sum);
+  const std::string sum_text = console::stored_number_text(steps.sum);
   out += step_line("Sum of the counted scores", sum_text);
   out += step_line("Average (" + sum_text + " / " + std::to_string(steps.divisor) + ")",
                    decimals(static_cast<double>(steps.sum) / steps.divisor));
   out += step_line("96 % of the average", decimals(steps.ninety_six));
   out += step_line("Plus .5, so that it rounds half up", decimals(steps.ninety_six + 0.5));
-  out +=
-      step_line("Less the course par " + plain_number(league.settings.course_par), decimals(steps.unrounded));
+  out += step_line("Less the course par " + console::stored_number_text(league.settings.course_par),
+                   decimals(steps.unrounded));
   out += step_line("Handicap as LEAGDAT stores it", steps.text);
   out += step_line("Handicap in the player listing", listed(steps.text));
   if (stored != steps.text) {

@@ -25,9 +25,7 @@ float points_sum(const std::string& to_date, float week) {
 }  // namespace
 
 std::string added_points(const std::string& total, float week) {
-  std::string text = console::number_text(points_sum(total, week));
-  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-  return text;
+  return console::stored_number_text(points_sum(total, week));
 }
 
 std::string added_team_points(const std::string& team_points, float week) {
