@@ -136,6 +136,14 @@ struct PrintServiceE2e : ::testing::Test {
               std::to_string(job.state) + "\n";
     return text;
   }
+  // One run in `dir` that prints the statistics with `service` and leaves once the job is done.
+  void print_statistics(const LeagueDir& dir, const std::string& service) {
+    PtySession s(fairwick({service}), dir.path());
+    to_setup_menu(s);
+    s.send("p");
+    ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+    leave(s);
+  }
 };
 
 TEST_F(PrintServiceE2e, TheWeeklySheetIsTwoJobsWithTheBytesOfThePrinterFile) {
@@ -171,12 +179,8 @@ TEST_F(PrintServiceE2e, TheWeeklySheetIsTwoJobsWithTheBytesOfThePrinterFile) {
 TEST_F(PrintServiceE2e, TheStatisticsToTheDefaultDestinationAreOneJob) {
   const std::string expected = statistics_in_file(fairwick::testing::small_league_file);
   ASSERT_TRUE(cups.tool("lpadmin -d raw"));
-  LeagueDir dir;
-  PtySession s(fairwick({"--print-service"}), dir.path());
-  to_setup_menu(s);
-  s.send("p");
-  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
-  leave(s);
+  const LeagueDir dir;
+  ASSERT_NO_FATAL_FAILURE(print_statistics(dir, "--print-service"));
   const auto jobs = cups.jobs();
   ASSERT_EQ(jobs.size(), 1u) << jobs_text();
   EXPECT_EQ(jobs[0].title, "FAIRWICK statistics");
@@ -188,12 +192,7 @@ TEST_F(PrintServiceE2e, TheStatisticsToTheDefaultDestinationAreOneJob) {
 // An instance named as lp -d takes it: its options go with the job.
 TEST_F(PrintServiceE2e, AnInstanceGivesItsOptionsToTheJob) {
   ASSERT_TRUE(cups.tool("lpoptions -p raw/two -o copies=2"));
-  LeagueDir dir;
-  PtySession s(fairwick({"--print-service=raw/two"}), dir.path());
-  to_setup_menu(s);
-  s.send("p");
-  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
-  leave(s);
+  ASSERT_NO_FATAL_FAILURE(print_statistics(LeagueDir(), "--print-service=raw/two"));
   const auto jobs = cups.jobs();
   ASSERT_EQ(jobs.size(), 1u) << jobs_text();
   EXPECT_EQ(jobs[0].queue, "raw");
@@ -207,12 +206,8 @@ TEST_F(PrintServiceE2e, AQueueWithADriverGetsUtf8Text) {
   ASSERT_NE(expected.find("M\x9aLLER HAN"), std::string::npos);
   expected.replace(expected.find('\x9a'), 1, "\xc3\x9c");  // U+00DC in UTF-8
 
-  LeagueDir dir(league_with_umlaut());
-  PtySession s(fairwick({"--print-service=text"}), dir.path());
-  to_setup_menu(s);
-  s.send("p");
-  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
-  leave(s);
+  const LeagueDir dir(league_with_umlaut());
+  ASSERT_NO_FATAL_FAILURE(print_statistics(dir, "--print-service=text"));
   EXPECT_EQ(cups.received("text"), expected);
   EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
   EXPECT_EQ(dir.league(), league_with_umlaut());
@@ -225,12 +220,7 @@ TEST_F(PrintServiceE2e, AQueueWithTheSystemsTextFilterPrintsTheListing) {
   ASSERT_TRUE(std::filesystem::exists(ppd))
       << ppd << " is missing (Debian package cups-filters, which cups needs)";
   ASSERT_TRUE(cups.add_driver_queue("pdf", ppd));
-  LeagueDir dir(league_with_umlaut());
-  PtySession s(fairwick({"--print-service=pdf"}), dir.path());
-  to_setup_menu(s);
-  s.send("p");
-  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
-  leave(s);
+  ASSERT_NO_FATAL_FAILURE(print_statistics(LeagueDir(league_with_umlaut()), "--print-service=pdf"));
   const auto jobs = cups.jobs();
   ASSERT_EQ(jobs.size(), 1u) << jobs_text();
   EXPECT_EQ(jobs[0].state, completed) << jobs_text();
