@@ -563,6 +563,7 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
     }
     least[r] = least[r + 1] + n;
   }
+  if (p.out.size() + least[1] >= budget) return false;
   // Where the drawing goes after each row: the first changed cell of the next changed row.
   std::vector<std::pair<int, int>> next(static_cast<std::size_t>(rows) + 1, {end_row, end_col});
   for (int r = rows - 1; r >= 1; --r) {
@@ -660,7 +661,6 @@ class Cheapest {
   // After `p` has brought the terminal to `shown`: paints every row still different and puts
   // the cursor in place; kept when it is the cheapest so far.
   void consider(Painter p, std::vector<Look> shown) {
-    if (best_ && cannot_win(p, shown)) return;
     if (!paint_rows(p, shown, want_, rows_, cursor_row_, cursor_col_, best_ ? best_->out.size() : SIZE_MAX))
       return;
     reach_by_writing(p, want_.data() + cell_index(p.cols, cursor_row_, 1), cursor_row_, cursor_col_);
@@ -674,18 +674,6 @@ class Cheapest {
   std::vector<Look>& shown() { return shown_; }
 
  private:
-  // Every changed cell that no erase can make costs at least a byte.
-  // With REP a copy of the cell before may cost nothing.
-  bool cannot_win(const Painter& p, const std::vector<Look>& shown) const {
-    std::size_t least = p.out.size();
-    for (std::size_t i = 0; i < want_.size(); ++i) {
-      const bool copy =
-          p.repeat && i % static_cast<std::size_t>(p.cols) != 0 && same_look(want_[i], want_[i - 1]);
-      least += !(shown[i] == want_[i]) && !erasable(want_[i], want_[i].bg) && !copy;
-    }
-    return least >= best_->out.size();
-  }
-
   const std::vector<Look>& want_;
   int rows_, cursor_row_, cursor_col_;
   std::optional<Painter> best_;
