@@ -486,8 +486,6 @@ TEST_F(RendererTest, InvalidateRepaintsEverything) {
   expect_shows_screen();
 }
 
-// Random edits of cells, colours, blanks, clears, scrolling and cursor, rendered one batch at a
-// time, keep the terminal showing the screen; bottom-right cell and a larger terminal included.
 TEST_F(RendererTest, RunsOfOneCharacterGoOutAsOneAndARepeatWhereTheTerminalHasIt) {
   print(5, 20, std::string(40, '*') + "ab" + std::string(3, '-'));
   render();
@@ -535,6 +533,8 @@ TEST_F(RendererTest, RowsMovedDownOrUpInAPartOfTheScreenAreScrolledThere) {
   EXPECT_LT(out.size(), 60U) << out;
 }
 
+// Random edits of cells, colours, blanks, clears, scrolling and cursor, rendered one batch at a
+// time, keep the terminal showing the screen; bottom-right cell and a larger terminal included.
 TEST_F(RendererTest, ManyRandomUpdatesKeepTheTerminalInStep) {
   for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{28, 83}}) {
     std::mt19937 rng(80);
