@@ -16,16 +16,15 @@ Step recover(App& app, Step running, const std::exception_ptr& failure) {
   app.printer.cancel_printout();
   // What ends the run goes on up. Any other failure abandons the running command, nothing
   // undone, and the chain goes on where the table says; the reason stays for a screen that shows it.
-  app.session.failure_name.clear();
+  app.session.failure_name_size = 0;
   try {
     std::rethrow_exception(failure);
   } catch (const console::TerminalLost&) {
     throw;
   } catch (const Failure& e) {
     app.session.failure_reason = e.what();
-    if (e.name_at < app.session.failure_reason.size()) {
-      app.session.failure_name = app.session.failure_reason.substr(e.name_at, e.name_size);
-    }
+    app.session.failure_name_at = e.name_at;
+    app.session.failure_name_size = e.name_size;
   } catch (const std::exception& e) {
     app.session.failure_reason = e.what();
   } catch (...) {

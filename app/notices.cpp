@@ -1,5 +1,7 @@
 #include "app/notices.hpp"
 
+#include <algorithm>
+
 #include "common/failure.hpp"
 #include "console/cp437.hpp"
 
@@ -48,19 +50,21 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
   return lines;
 }
 
-std::string shown_reason(const std::string& reason, const std::string& name) {
-  const std::size_t at = name.empty() ? std::string::npos : reason.find(name);
-  if (at == std::string::npos) return console::upper_case(reason);
-  return console::upper_case(reason.substr(0, at)) + name +
-         console::upper_case(reason.substr(at + name.size()));
+std::string shown_reason(std::string_view reason, std::size_t name_at, std::size_t name_size) {
+  if (name_at >= reason.size()) return console::upper_case(reason);
+  const std::string_view after = reason.substr(name_at);
+  const std::size_t size = std::min(name_size, after.size());
+  return console::upper_case(reason.substr(0, name_at)) + std::string(after.substr(0, size)) +
+         console::upper_case(after.substr(size));
 }
 
-void printout_stopped(console::Console& c, const std::string& reason, const std::string& name) {
+void printout_stopped(console::Console& c, const Session& session) {
   constexpr std::size_t reason_width = 60;
   constexpr std::size_t reason_lines = 4;
   c.clear_screen();
   c.banner(8, 25, " THE PRINTOUT HAS BEEN STOPPED ");
-  std::vector<std::string> lines = wrapped(shown_reason(reason, name), reason_width);
+  std::vector<std::string> lines = wrapped(
+      shown_reason(session.failure_reason, session.failure_name_at, session.failure_name_size), reason_width);
   if (lines.size() > reason_lines) lines.resize(reason_lines);
   int row = 11;
   for (const std::string& line : lines) {

@@ -2,10 +2,12 @@
 // reasons of any length shown whole.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/session.hpp"
 #include "console/console.hpp"
 
 namespace fairwick::app {
@@ -27,11 +29,12 @@ void printer_not_ready(console::Console& c);
 // `text` in lines of at most `width` characters, broken at blanks where it can be.
 std::vector<std::string> wrapped(std::string_view text, std::size_t width);
 
-// A failure's reason as shown: upper case, but the file name `name` in it keeps its letters.
-std::string shown_reason(const std::string& reason, const std::string& name);
+// A failure's reason as shown: upper case, but the file name at `name_at` for `name_size`
+// characters keeps its letters.
+std::string shown_reason(std::string_view reason, std::size_t name_at, std::size_t name_size);
 
-// The screen of a printout that a failure stopped: its banner and the reason, wrapped. The
-// caller adds the keys that go on from row 17.
-void printout_stopped(console::Console& c, const std::string& reason, const std::string& name);
+// The screen of a printout that a failure stopped: its banner and the session's failure
+// reason, wrapped. The caller adds the keys that go on from row 17.
+void printout_stopped(console::Console& c, const Session& session);
 
 }  // namespace fairwick::app

@@ -33,7 +33,7 @@ Step statistics_printout(App& app) {
 
 Step statistics_stopped(App& app) {
   auto& c = app.console;
-  app::printout_stopped(c, app.session.failure_reason, app.session.failure_name);
+  app::printout_stopped(c, app.session);
   c.locate(17, 20);
   c.print_text("PRESS ESC TO RETURN TO THE SET-UP MENU");
   c.tab_to(20);

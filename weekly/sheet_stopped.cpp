@@ -7,7 +7,7 @@ namespace fairwick::weekly {
 
 Step sheet_stopped(App& app) {
   auto& c = app.console;
-  app::printout_stopped(c, app.session.failure_reason, app.session.failure_name);
+  app::printout_stopped(c, app.session);
   c.locate(17, 19);
   c.print_text("PRESS ANY KEY TO RETURN TO THE PRINT ROUTINE");
   app::wait_fresh_key(c);  // keys typed for the pairs must not pass it unseen
