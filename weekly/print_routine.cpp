@@ -145,25 +145,23 @@ Step pair_entry(App& app) {
       pair_screen(c, k + 1);
       continue;
     }
-    sheet.sheet_pass = next_pass(sheet.sheet_pass);
-    switch (sheet.sheet_pass) {
+    const SheetPass next = next_pass(sheet.sheet_pass);
+    switch (next) {
       case SheetPass::next_week_first_pair:
-        try {
-          end_of_pairs_page_break(app.printer, lg);
-          print_week_summary(app.printer, lg);
-          app.printer.end_printout();
-        } catch (...) {
-          // The summary never reached paper: the next run prints this week again. Only a
-          // roll-over cut short resumes at next week's pairs.
-          sheet.sheet_pass = SheetPass::this_week_first_pair;
-          throw;
-        }
+        // Only a summary on paper moves the run on to next week: cut short, the next run prints
+        // this week again. Only a roll-over cut short resumes at next week's pairs.
+        end_of_pairs_page_break(app.printer, lg);
+        print_week_summary(app.printer, lg);
+        app.printer.end_printout();
+        sheet.sheet_pass = next;
         return Step::closing_question;
       case SheetPass::finished:
+        sheet.sheet_pass = next;
         print_player_lists(app.printer, lg);
         app.printer.end_printout();
         return Step::main_menu;
       default:
+        sheet.sheet_pass = next;
         pair_screen(c, 2);
         break;
     }
