@@ -13,6 +13,7 @@
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
 #include "setup/setup.hpp"
+#include "support/expect_rows.hpp"
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
 #include "support/memory_store.hpp"
@@ -24,6 +25,7 @@ namespace fairwick::weekly {
 namespace {
 
 using app::Step;
+using fairwick::testing::expect_rows;
 using fairwick::testing::TestApp;
 
 // The keys of a whole run from the checklist: this week's two pairs, a yes, next week's two.
@@ -80,27 +82,27 @@ TEST(SheetFailures, TheFailureIsShownThenTheChecklistComesBack) {
   t.keys.type("yJUNE 3\rs1\r2\r3\r4\r");
   t.keys.type("x");  // typed ahead: it must not pass the screen unseen
   EXPECT_TRUE(t.run_from(Step::print_routine));
-  const char* const rows[] = {
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "                         THE PRINTOUT HAS BEEN STOPPED",
-      "",
-      "",
-      "          PRINTER FAULT",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "                  PRESS ANY KEY TO RETURN TO THE PRINT ROUTINE",
-      "",
-  };
-  for (int r = 1; r <= 18; ++r) EXPECT_EQ(t.row(r), rows[r - 1]) << "row " << r;
+  expect_rows(t, 1,
+              {
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "                         THE PRINTOUT HAS BEEN STOPPED",
+                  "",
+                  "",
+                  "          PRINTER FAULT",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "",
+                  "                  PRESS ANY KEY TO RETURN TO THE PRINT ROUTINE",
+                  "",
+              });
   EXPECT_EQ(t.bg(8).substr(24, 31), std::string(31, '3'));
   t.keys.hold();
   t.keys.add("n");
