@@ -260,7 +260,8 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
   EXPECT_EQ(t.row(6), "                    9        SMITH JOHN        0       44");
   EXPECT_EQ(t.row(10), "                            TEAM PTS. TO DATE-  30");
 
-  // The statistics printout, then the save.
+  // The statistics printout, the save, then the weekly sheet with team 1's line-up from its
+  // listing.
   press(t.keys,
         "\rspr"
         "xs");
@@ -271,6 +272,15 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
   EXPECT_EQ(saved.roster.score[1][20], "44");
   EXPECT_EQ(saved.roster.handicap[1], t.league.roster.handicap[1]);
   EXPECT_EQ(saved.teams.team_points[1], "30");
+  t.port.bytes.clear();
+  press(t.keys,
+        "rPy"
+        "JUNE 3\r"
+        "s"
+        "1\r2\r");
+  EXPECT_TRUE(t.run_from(Step::exit_routine));
+  EXPECT_NE(t.port.bytes.find("    9   SMITH JOHN         0      44 "), std::string::npos) << t.port.bytes;
+  EXPECT_NE(t.port.bytes.find("\r\n          TEAM PTS. TO DATE-  30 "), std::string::npos) << t.port.bytes;
 
   // Without the save, X drops them.
   TestApp dropped;
