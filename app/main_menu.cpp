@@ -15,7 +15,8 @@ bool menu_key_accepted(const std::string& key) {
   if (key.size() != 1) return false;
   if (key[0] >= '1' && key[0] <= '8') return true;
   const char upper = static_cast<char>(console::cp437_upper(static_cast<std::uint8_t>(key[0])));
-  return upper == 'X' || upper == 'P' || upper == 'S' || upper == 'C';
+  // "E" corrects entries; the menu does not name it, so its text stays as it always was.
+  return upper == 'X' || upper == 'P' || upper == 'S' || upper == 'C' || upper == 'E';
 }
 
 std::string menu_number(const std::string& key) {
@@ -28,6 +29,8 @@ std::string menu_number(const std::string& key) {
       return "12";
     case 'S':
       return "11";
+    case 'E':
+      return "13";
     default:
       return key;
   }
@@ -93,6 +96,8 @@ Step main_menu(App& app) {
       return Step::setup_utilities;
     case 12:
       return Step::print_routine;
+    case 13:
+      return Step::correct_entries;
     default:
       return Step::main_menu;
   }

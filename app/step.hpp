@@ -21,6 +21,7 @@ enum class Step {
   add_next_score,    // "C" searches for the next player's score
   delete_player,
   lowest_net_scores,
+  correct_entries,  // main menu "E": a player's or a team's entries put right
   // The week.
   team_listing,
   auxiliary_inputs,

@@ -34,6 +34,7 @@ constexpr Row table[] = {
     {Step::add_next_score, roster::add_next_score, Step::print_routine},
     {Step::delete_player, roster::delete_player, Step::print_routine},
     {Step::lowest_net_scores, roster::lowest_net_scores, Step::print_routine},
+    {Step::correct_entries, roster::correct_entries, Step::print_routine},
     {Step::team_listing, weekly::team_listing, Step::print_routine},
     {Step::auxiliary_inputs, weekly::auxiliary_inputs, Step::print_routine},
     {Step::print_routine, weekly::print_routine, Step::print_routine},

@@ -29,6 +29,8 @@ Step add_new_score(App& app);
 Step add_next_score(App& app);
 Step delete_player(App& app);
 Step lowest_net_scores(App& app);
+// Main menu "E": a player's scores, points and team, or a team's points to date, corrected.
+Step correct_entries(App& app);
 
 // The heading above player lines, and one player's line; both start at the cursor's line.
 void show_roster_heading(console::Console& c);

@@ -94,6 +94,7 @@ TEST_F(MainMenuTest, KeyFilterAndMapping) {
       {"x", Step::exit_routine, "9"},       {"X", Step::exit_routine, "9"},
       {"c", Step::lowest_net_scores, "10"}, {"S", Step::setup_utilities, "11"},
       {"s", Step::setup_utilities, "11"},   {"p", Step::print_routine, "12"},
+      {"e", Step::correct_entries, "13"},   {"E", Step::correct_entries, "13"},
   };
   for (const auto& a : accepted) {
     TestApp m;
