@@ -322,11 +322,12 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
   ASSERT_EQ(rows.size(), 3U) << listed.out;
   const char* names[] = {"THIRD LEAGUE", "SECOND LEAGUE", "FIRST LEAGUE"};
+  league::DiskStore store(dir.path().string());
+  const auto listed_leagues = league::kept_leagues_of(store, "LEAGDAT");
+  ASSERT_EQ(listed_leagues.size(), 3U);
   for (int i = 0; i < 3; ++i) {
-    const auto entry = league::history_entry("LEAGDAT", kept[i]);
-    ASSERT_TRUE(entry);
     EXPECT_EQ(rows[i].rfind(kept[i] + " ", 0), 0U) << rows[i];
-    EXPECT_NE(rows[i].find(entry->time + "  36 players "), std::string::npos) << rows[i];
+    EXPECT_NE(rows[i].find(listed_leagues[i].saved + "  36 players "), std::string::npos) << rows[i];
     EXPECT_EQ(rows[i].substr(rows[i].size() - std::string(names[i]).size()), names[i]);
   }
 
