@@ -423,7 +423,7 @@ void DiskStore::require_history() {
 // history elsewhere means it. A link that anyone else made is not followed. Throws Failure with
 // the reason when it cannot be used.
 std::string DiskStore::history_folder(const std::string& name, bool create) const {
-  const std::string folder = path(history_folder_name(name));
+  std::string folder = path(history_folder_name(name));
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) {
     if (errno != ENOENT) throw Failure(describe(errno));
@@ -498,7 +498,7 @@ std::string DiskStore::keep_entry(const std::string& name, const std::string& so
   long order = next_order(name, names_in(folder));
   for (int attempt = 1; attempt <= max_backups; ++attempt, ++order) {
     if (order > max_order) throw Failure(describe(EOVERFLOW));
-    const std::string entry = folder + "/" + history_entry_name(name, order, written);
+    std::string entry = folder + "/" + history_entry_name(name, order, written);
     int err = sys.link(source.c_str(), entry.c_str()) == 0 ? 0 : errno;
     if (link_refused(err)) {
       const std::string copy = entry + std::string(new_infix) + std::string(temp_letters);
@@ -683,7 +683,8 @@ void DiskStore::remove_leftovers(const std::string& name) {
       if (infix == std::string::npos || !history_entry(name, std::string_view(entry_name).substr(0, infix)) ||
           !temp_letters_form(std::string_view(entry_name).substr(infix + new_infix.size())))
         continue;
-      const std::string leftover = folder + "/" + entry_name;
+      std::string leftover = folder;
+      leftover.append("/").append(entry_name);
       struct stat info {};
       if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) calls_->unlink(leftover.c_str());
     }

@@ -102,9 +102,8 @@ std::optional<HistoryEntry> history_entry(std::string_view league_name, std::str
     entry.stamp = std::string(rest);
     return entry;
   }
-  const std::size_t dot = rest.find('.');
-  if (dot == std::string_view::npos || dot > max_order_digits || !digits(rest.substr(0, dot)) ||
-      !stamp_form(rest.substr(dot + 1))) {
+  const std::size_t dot = rest.find('.');  // npos too is more than the digits
+  if (dot > max_order_digits || !digits(rest.substr(0, dot)) || !stamp_form(rest.substr(dot + 1))) {
     return std::nullopt;
   }
   entry.order = std::stol(std::string(rest.substr(0, dot)));

@@ -327,7 +327,7 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
                                  league_named("THIRD LEAGUE")};
   for (int i = 0; i < 3; ++i) {
     dir.write(leagues[i]);
-    written_at(dir.league_file(), morning(i * 3600));  // written an hour apart
+    written_at(dir.league_file(), morning(3600L * i));  // written an hour apart
     save_in_terminal(dir);
   }
   std::vector<std::string> kept = kept_names(dir);
