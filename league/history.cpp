@@ -136,6 +136,7 @@ std::vector<KeptLeague> kept_leagues_of(DiskStore& store, std::string_view leagu
     KeptLeague kept;
     const KeptFile file = store.read_kept(name, entry.file_name);
     kept.not_a_file = file.not_a_file;
+    kept.error = file.file.error;
     // A name of the older form tells when it was replaced; the file itself when it was written.
     kept.saved_stamp =
         entry.order == 0 && file.file.exists ? time_stamp(file.written) : entry.stamp.substr(0, stamp_size);
@@ -203,7 +204,7 @@ std::string history_listing(const std::vector<KeptLeague>& leagues) {
               padded(counted(league.scores, "score", "scores"), 11) + "  " +
               padded(points + " team points", 17) + "  " + league.title;
     } else if (league.not_a_file.empty()) {
-      text += "(no complete league)";
+      text += "(no complete league" + (league.error.empty() ? std::string() : ": " + league.error) + ")";
     } else {
       text += "(" + league.not_a_file + ", not a kept league)";
     }

@@ -50,6 +50,7 @@ struct KeptLeague {
   HistoryEntry entry;
   std::string not_a_file;   // "a symbolic link", "a directory" ...; empty for a regular file
   bool complete = false;    // a regular file that holds a whole league
+  std::string error;        // why a regular file could not be read to its end
   std::string saved;        // when it was saved: "2026-03-04 19:05:12"
   std::string saved_stamp;  // the same as a stamp: "2026-03-04-190512"
   int players = 0;
