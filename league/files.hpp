@@ -117,7 +117,8 @@ class DiskStore : public FileStore {
   // league kept last, named by when it was written, and prunes the history to the newest 52;
   // returns the entry's name. It is kept by a hard link where the file system allows, so
   // `file` is afterwards replaced or removed, never written in place. Throws Failure when it
-  // cannot be kept; a history that cannot be pruned shows in history_problem().
+  // cannot be kept; a history that cannot be pruned shows in history_problem(). Only with the
+  // lock held.
   std::string keep_in_history(const std::string& name, const std::string& file);
 
  private:
