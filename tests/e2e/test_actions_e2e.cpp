@@ -454,8 +454,7 @@ TEST(Actions, AKeptLeagueIsNamedByWhenItWasSaved) {
   EXPECT_EQ(file_contents(dir.path() / "LEAGDAT.history" / kept[0]), league_named("WEEK TWO"));
 }
 
-// What neither --history nor --restore can read is said, with status 1; and the start sweeps
-// the history of a copy that a kill cut short.
+// A history folder that --history and --restore cannot read is said so, with status 1.
 TEST(Actions, AHistoryThatCannotBeReadIsSaidSo) {
   const bool as_root = ::geteuid() == 0;
   for (const char* how : {"a file in its place", "no permission to read it"}) {
@@ -483,7 +482,10 @@ TEST(Actions, AHistoryThatCannotBeReadIsSaidSo) {
     EXPECT_EQ(dir.league(), demo_file());
     fs::permissions(folder, fs::perms::owner_all);
   }
+}
 
+// The start removes a copy into the history that a kill cut short, and nothing else there.
+TEST(Actions, TheStartSweepsTheHistoryOfACopyCutShort) {
   LeagueDir dir(demo_file());
   const fs::path folder = dir.path() / "LEAGDAT.history";
   fs::create_directory(folder);
