@@ -110,14 +110,18 @@ int schedule(int teams, std::optional<int> weeks) {
 
 int history() {
   league::DiskStore files(".");
-  const std::string listing =
-      league::history_listing(files, league_file_name, files.history_names(league_file_name));
-  if (listing.empty()) {
+  std::vector<league::KeptLeague> kept;
+  try {
+    kept = league::kept_leagues_of(files, league_file_name);
+  } catch (const Failure& e) {
+    return refuse(e.what());
+  }
+  if (kept.empty()) {
     return put(stdout,
                "No league has been kept in " + league::history_folder_name(league_file_name) + "/ yet.\n",
                "standard output");
   }
-  return put(stdout, listing, "standard output");
+  return put(stdout, league::history_listing(kept), "standard output");
 }
 
 int restore(const std::string& which) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -28,6 +29,8 @@ constexpr std::string_view old_infix = ".fairwick-old-";
 constexpr std::string_view lock_suffix = ".fairwick-lock";
 constexpr std::string_view temp_letters = "XXXXXX";
 constexpr int max_backups = 999;
+// The highest number a kept league's name can have: nine digits.
+constexpr long max_order = 999999999;
 
 std::string describe(int err) { return std::strerror(err); }
 
@@ -50,8 +53,9 @@ class FdCloser {
 };
 
 // Paths a signal handler removes: the temporary file and the old file's extra name of a save
-// in progress, and the lock file. A slot is filled before it is marked in use.
-enum Slot { temp_slot, keep_slot, lock_slot, slot_count };
+// in progress, a copy into the history on its way, and the lock file. A slot is filled before
+// it is marked in use.
+enum Slot { temp_slot, keep_slot, history_slot, lock_slot, slot_count };
 constexpr std::size_t slot_size = 4352;
 char g_paths[slot_count][slot_size];
 volatile std::sig_atomic_t g_in_use[slot_count] = {};
@@ -70,6 +74,8 @@ bool link_refused(int err) {
 }
 
 const char* kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return "a regular file";
+  if (S_ISLNK(mode)) return "a symbolic link";
   if (S_ISDIR(mode)) return "a directory";
   if (S_ISFIFO(mode)) return "a named pipe";
   if (S_ISCHR(mode)) return "a character device";
@@ -79,7 +85,8 @@ const char* kind_of(mode_t mode) {
 }
 
 // Copies the regular file `from` to the new file `to` (never one that exists), durable before
-// it returns. Returns 0 or the error; a failed copy leaves no `to`.
+// it returns, with the time it was written, as a link would have it. Returns 0 or the error; a
+// failed copy leaves no `to`.
 int copy_file(SystemCalls& sys, const std::string& from, const std::string& to) {
   const int in = sys.open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (in < 0) return errno;
@@ -103,6 +110,8 @@ int copy_file(SystemCalls& sys, const std::string& from, const std::string& to) 
     if (n == 0) break;
     if (const int err = sys.write_all(out, buf, static_cast<std::size_t>(n))) return fail(err);
   }
+  const struct timespec times[2] = {info.st_atim, info.st_mtim};
+  ::futimens(out, times);  // the copy is the same league without it
   if (sys.fsync(out) != 0) return fail(errno);
   if (::close(out_closer.release()) != 0) return fail(errno);
   return 0;
@@ -123,6 +132,53 @@ std::string resolved(const std::string& path) {
     if (::realpath(path.c_str(), real) != nullptr) return real;
   }
   return path;
+}
+
+// Reads the open file to its end into `result`.
+void read_to_end(int fd, FileRead& result) {
+  result.exists = true;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.complete = false;
+      result.error = describe(errno);
+      break;
+    }
+    if (n == 0) break;
+    result.bytes.append(buf, static_cast<std::size_t>(n));
+    if (result.bytes.size() > max_file_size) {
+      result.complete = false;
+      result.error = "file too large";
+      break;
+    }
+  }
+}
+
+// The six letters and digits that make a temporary name unique.
+bool temp_letters_form(std::string_view text) {
+  return text.size() == temp_letters.size() && std::all_of(text.begin(), text.end(), [](char ch) {
+           return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
+         });
+}
+
+// The names in the directory `dir`. Throws Failure with the reason when it cannot be read.
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) throw Failure(describe(errno));
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(d);
+    if (entry == nullptr) break;
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
+  }
+  const int err = errno;
+  ::closedir(d);
+  if (err != 0) throw Failure(describe(err));
+  return names;
 }
 
 }  // namespace
@@ -215,24 +271,7 @@ FileRead DiskStore::read(const std::string& name) {
   }
   FdCloser closer(fd);
   if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) throw NotARegularFile(name, kind_of(info.st_mode));
-  result.exists = true;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result.complete = false;
-      result.error = describe(errno);
-      break;
-    }
-    if (n == 0) break;
-    result.bytes.append(buf, static_cast<std::size_t>(n));
-    if (result.bytes.size() > max_file_size) {
-      result.complete = false;
-      result.error = "file too large";
-      break;
-    }
-  }
+  read_to_end(fd, result);
   return result;
 }
 
@@ -273,7 +312,7 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   std::string backup;  // the backup made by this save
   std::string kept;    // the old file's name in the history, once made
   last_kept_.clear();
-  const auto fail = [&](const std::string& what, int err) {
+  const auto fail_with = [&](const std::string& why) {
     if (!kept.empty()) sys.unlink(kept.c_str());
     if (const int still_open = closer.release(); still_open >= 0) ::close(still_open);
     if (!temp.empty()) sys.unlink(temp.c_str());
@@ -281,8 +320,9 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
     if (!keep.empty()) sys.unlink(keep.c_str());
     forget(keep_slot);
     if (!backup.empty()) sys.unlink(backup.c_str());
-    throw Failure(what + ": " + describe(err));
+    throw Failure(why);
   };
+  const auto fail = [&](const std::string& what, int err) { fail_with(what + ": " + describe(err)); };
 
   struct stat old_info {};
   const bool old_regular = ::stat(target.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode);
@@ -334,10 +374,14 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   }
   // Kept before the rename, so that a save cut short after it has lost nothing.
   if (old_regular && history_) {
-    err = keep_in_history(name, keep, kept);
-    const std::string what = "cannot keep the old " + name + " in " + history_folder_name(name) + "/";
-    if (err != 0 && history_->required) fail(what, err);
-    if (err != 0) history_problem_ = what + ": " + describe(err);
+    try {
+      kept = keep_entry(name, keep, old_info.st_mtime);
+    } catch (const Failure& e) {
+      const std::string why =
+          "cannot keep the old " + name + " in " + history_folder_name(name) + "/: " + e.what();
+      if (history_->required) fail_with(why);
+      history_problem_ = why;
+    }
   }
 
   if (sys.rename(temp.c_str(), target.c_str()) != 0) {
@@ -360,13 +404,12 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   forget(keep_slot);
   if (!kept.empty()) {
     last_kept_ = kept.substr(kept.rfind('/') + 1);
-    prune_history(name);
+    prune_history(name, last_kept_);
   }
 }
 
-void DiskStore::keep_history(std::function<std::time_t()> clock) {
-  const bool required = history_ && history_->required;
-  history_ = History{required, std::move(clock)};
+void DiskStore::keep_history() {
+  if (!history_) history_ = History{};
 }
 
 void DiskStore::require_history() {
@@ -374,50 +417,139 @@ void DiskStore::require_history() {
   history_->required = true;
 }
 
-std::vector<std::string> DiskStore::history_names(const std::string& name) const {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(path(history_folder_name(name)).c_str());
-  if (d == nullptr) return names;
-  while (const dirent* entry = ::readdir(d)) {
-    const std::string_view entry_name = entry->d_name;
-    if (entry_name != "." && entry_name != "..") names.emplace_back(entry_name);
+// NAME.history/ as a path to work in; "" when there is none and `create` is false. A symbolic
+// link in its place is followed only when the user who runs FAIRWICK made it, or the owner of
+// the league's directory, who could have put the folder anywhere anyway: someone who moved the
+// history elsewhere means it. A link that anyone else made is not followed. Throws Failure with
+// the reason when it cannot be used.
+std::string DiskStore::history_folder(const std::string& name, bool create) const {
+  std::string folder = path(history_folder_name(name));
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) {
+    if (errno != ENOENT) throw Failure(describe(errno));
+    if (!create) return {};
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) throw Failure(describe(errno));
+    if (::lstat(folder.c_str(), &info) != 0) throw Failure(describe(errno));
   }
-  ::closedir(d);
-  return names;
+  if (S_ISDIR(info.st_mode)) return folder;
+  if (!S_ISLNK(info.st_mode)) throw Failure(describe(ENOTDIR));
+  struct stat dir_info {};
+  const bool owners =
+      info.st_uid == ::geteuid() || (::stat(directory_.empty() ? "." : directory_.c_str(), &dir_info) == 0 &&
+                                     dir_info.st_uid == info.st_uid);
+  if (!owners) throw Failure("it is a symbolic link that another user made, and is not followed");
+  struct stat target {};
+  if (::stat(folder.c_str(), &target) != 0)
+    throw Failure("it is a symbolic link that leads nowhere: " + describe(errno));
+  if (!S_ISDIR(target.st_mode)) throw Failure(describe(ENOTDIR));
+  return folder;
+}
+
+std::vector<std::string> DiskStore::history_names(const std::string& name) const {
+  try {
+    const std::string folder = history_folder(name, false);
+    return folder.empty() ? std::vector<std::string>{} : names_in(folder);
+  } catch (const Failure& e) {
+    throw Failure("cannot read " + history_folder_name(name) + "/: " + e.what());
+  }
+}
+
+KeptFile DiskStore::read_kept(const std::string& name, const std::string& entry) {
+  std::string folder;
+  try {
+    folder = history_folder(name, false);
+  } catch (const Failure& e) {
+    throw Failure("cannot read " + history_folder_name(name) + "/: " + e.what());
+  }
+  KeptFile kept;
+  const std::string file = folder + "/" + entry;
+  struct stat info {};
+  if (folder.empty() || ::lstat(file.c_str(), &info) != 0) {
+    kept.file.complete = false;
+    kept.file.error = describe(folder.empty() ? ENOENT : errno);
+    return kept;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    kept.not_a_file = kind_of(info.st_mode);
+    return kept;
+  }
+  const int fd = calls_->open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) {
+    kept.file.exists = errno != ENOENT;
+    kept.file.complete = false;
+    kept.file.error = describe(errno);
+    return kept;
+  }
+  FdCloser closer(fd);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    kept.not_a_file = kind_of(info.st_mode);
+    return kept;
+  }
+  kept.written = info.st_mtime;
+  read_to_end(fd, kept.file);
+  return kept;
 }
 
 // A hard link where the file system allows, else a complete copy that takes the name only when
-// it is on the disk. A name taken in the same second moves on to the next one.
-int DiskStore::keep_in_history(const std::string& name, const std::string& old_file, std::string& kept) {
+// it is on the disk. A name taken meanwhile moves on to the next number.
+std::string DiskStore::keep_entry(const std::string& name, const std::string& source, std::time_t written) {
   SystemCalls& sys = *calls_;
-  const std::string folder = path(history_folder_name(name));
-  if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return errno;
-  const std::time_t now = history_->clock ? history_->clock() : std::time(nullptr);
-  for (int nth = 1; nth <= max_backups; ++nth) {
-    const std::string entry = folder + "/" + history_entry_name(name, now, nth);
-    int err = sys.link(old_file.c_str(), entry.c_str()) == 0 ? 0 : errno;
+  const std::string folder = history_folder(name, true);
+  long order = next_order(name, names_in(folder));
+  for (int attempt = 1; attempt <= max_backups; ++attempt, ++order) {
+    if (order > max_order) throw Failure(describe(EOVERFLOW));
+    std::string entry = folder + "/" + history_entry_name(name, order, written);
+    int err = sys.link(source.c_str(), entry.c_str()) == 0 ? 0 : errno;
     if (link_refused(err)) {
       const std::string copy = entry + std::string(new_infix) + std::string(temp_letters);
+      remember(history_slot, copy);
       sys.unlink(copy.c_str());
-      err = copy_file(sys, old_file, copy);
+      err = copy_file(sys, source, copy);
       struct stat info {};
       if (err == 0 && ::lstat(entry.c_str(), &info) == 0) err = EEXIST;
       if (err == 0 && sys.rename(copy.c_str(), entry.c_str()) != 0) err = errno;
       if (err != 0) sys.unlink(copy.c_str());
+      forget(history_slot);
     }
     if (err == 0) {
-      kept = entry;
       sync_directory(sys, folder);
-      return 0;
+      return entry;
     }
-    if (err != EEXIST) return err;
+    if (err != EEXIST) throw Failure(describe(err));
   }
-  return EEXIST;
+  throw Failure(describe(EEXIST));
 }
 
-void DiskStore::prune_history(const std::string& name) {
-  const std::string folder = path(history_folder_name(name));
-  for (const std::string& old : beyond_kept(name, history_names(name))) {
+std::string DiskStore::keep_in_history(const std::string& name, const std::string& file) {
+  const std::string source = path(file);
+  const std::string where = "cannot keep " + file + " in " + history_folder_name(name) + "/: ";
+  struct stat info {};
+  if (::lstat(source.c_str(), &info) != 0) throw Failure(where + describe(errno));
+  if (!S_ISREG(info.st_mode)) throw NotARegularFile(file, kind_of(info.st_mode));
+  std::string kept;
+  try {
+    kept = keep_entry(name, source, info.st_mtime);
+  } catch (const Failure& e) {
+    throw Failure(where + e.what());
+  }
+  std::string entry = kept.substr(kept.rfind('/') + 1);
+  prune_history(name, entry);
+  return entry;
+}
+
+// Only what the history kept goes: a regular file with an entry's name that holds a complete
+// league. The entry just made stays, whatever its name says.
+void DiskStore::prune_history(const std::string& name, const std::string& just_made) {
+  std::vector<std::string> gone;
+  std::string folder;
+  try {
+    gone = beyond_kept(kept_leagues_of(*this, name), just_made);
+    folder = history_folder(name, false);
+  } catch (const Failure& e) {
+    history_problem_ = e.what();
+    return;
+  }
+  for (const std::string& old : gone) {
     std::string file = folder;
     file.append("/").append(old);
     struct stat info {};
@@ -535,16 +667,30 @@ void DiskStore::remove_leftovers(const std::string& name) {
     if (entry_name.substr(0, base.size()) != base) continue;
     const std::string_view infix = entry_name.substr(base.size(), new_infix.size());
     if (infix != new_infix && infix != old_infix) continue;
-    bool letters = true;
-    for (const char ch : entry_name.substr(base.size() + new_infix.size())) {
-      letters = letters && ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'));
-    }
-    if (!letters) continue;
+    if (!temp_letters_form(entry_name.substr(base.size() + new_infix.size()))) continue;
     const std::string leftover = dir + "/" + std::string(entry_name);
     struct stat info {};
     if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) calls_->unlink(leftover.c_str());
   }
   ::closedir(d);
+
+  // A copy into the history cut short: an entry's name, then ".fairwick-new-" and six letters.
+  try {
+    const std::string folder = history_folder(name, false);
+    if (folder.empty()) return;
+    for (const std::string& entry_name : names_in(folder)) {
+      const std::size_t infix = entry_name.rfind(new_infix);
+      if (infix == std::string::npos || !history_entry(name, std::string_view(entry_name).substr(0, infix)) ||
+          !temp_letters_form(std::string_view(entry_name).substr(infix + new_infix.size())))
+        continue;
+      std::string leftover = folder;
+      leftover.append("/").append(entry_name);
+      struct stat info {};
+      if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) calls_->unlink(leftover.c_str());
+    }
+  } catch (const Failure&) {
+    // A history that cannot be read holds nothing to sweep that anyone could see.
+  }
 }
 
 }  // namespace fairwick::league

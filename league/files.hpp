@@ -3,7 +3,6 @@
 #pragma once
 
 #include <ctime>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +18,13 @@ struct FileRead {
   bool complete = true;  // false when reading failed part-way; `bytes` holds what was read
   std::string bytes;
   std::string error;
+};
+
+// A file of the history as it is there.
+struct KeptFile {
+  std::string not_a_file;   // "a symbolic link", "a directory" ...; empty for a regular file
+  std::time_t written = 0;  // when a regular file was last written
+  FileRead file;            // a regular file's bytes
 };
 
 // The name is something other than a regular file: a directory, a FIFO, a device.
@@ -87,30 +93,42 @@ class DiskStore : public FileStore {
   // directory, where nothing can be saved either) the lock returned is not held.
   LeagueLock lock(const std::string& name);
   // Removes what a save of `name` that was cut short left behind (NAME.fairwick-new-XXXXXX,
-  // NAME.fairwick-old-XXXXXX). Only with the lock held.
+  // NAME.fairwick-old-XXXXXX, and in NAME.history/ an entry's name followed by
+  // .fairwick-new-XXXXXX). Only with the lock held.
   void remove_leftovers(const std::string& name);
 
   // From now on each save keeps the file it replaces in NAME.history/ (league/history.hpp). A
-  // save goes on when that cannot be done; history_problem() then says why. `clock` tells the
-  // time of a save (tests); the default is the system's.
-  void keep_history(std::function<std::time_t()> clock = {});
+  // save goes on when that cannot be done; history_problem() then says why.
+  void keep_history();
   // As keep_history, but a save whose old file cannot be kept fails, leaving the file as it was.
   void require_history();
-  // Why a save could not keep the file it replaced; empty when every save could.
+  // Why a save could not keep the file it replaced, or could not prune the history; empty when
+  // every save could.
   const std::string& history_problem() const { return history_problem_; }
   // The name in NAME.history/ that the last save kept the old file under; empty for none.
   const std::string& last_kept() const { return last_kept_; }
-  // The names of the files in NAME.history/.
+  // The names of the files in NAME.history/; none when there is no such folder. Throws Failure
+  // when it is there but cannot be read, or is a symbolic link that is not followed.
   std::vector<std::string> history_names(const std::string& name) const;
+  // The file `entry` in NAME.history/ as it is there, a symbolic link not followed. Throws
+  // Failure as history_names.
+  KeptFile read_kept(const std::string& name, const std::string& entry);
+  // Keeps the regular file `file` (a complete league file beside NAME) in NAME.history/ as the
+  // league kept last, named by when it was written, and prunes the history to the newest 52;
+  // returns the entry's name. It is kept by a hard link where the file system allows, so
+  // `file` is afterwards replaced or removed, never written in place. Throws Failure when it
+  // cannot be kept; a history that cannot be pruned shows in history_problem(). Only with the
+  // lock held.
+  std::string keep_in_history(const std::string& name, const std::string& file);
 
  private:
   struct History {
     bool required = false;
-    std::function<std::time_t()> clock;
   };
   void save(const std::string& name, std::string_view bytes, bool keep_old);
-  int keep_in_history(const std::string& name, const std::string& old_file, std::string& kept);
-  void prune_history(const std::string& name);
+  std::string history_folder(const std::string& name, bool create) const;
+  std::string keep_entry(const std::string& name, const std::string& source, std::time_t written);
+  void prune_history(const std::string& name, const std::string& just_made);
   std::string path(const std::string& name) const;
   std::string directory_;
   SystemCalls* calls_;
@@ -125,8 +143,8 @@ std::string directory_of(const std::string& path);
 // with errno set when the sync fails.
 bool sync_directory(SystemCalls& sys, const std::string& dir);
 
-// What a signal that ends the program calls: removes the files of a save in progress and the
-// lock file. Async-signal-safe.
+// What a signal that ends the program calls: removes the files of a save in progress (its copy
+// into the history too) and the lock file. Async-signal-safe.
 void remove_unfinished_save() noexcept;
 
 }  // namespace fairwick::league

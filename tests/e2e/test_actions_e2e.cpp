@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -294,6 +295,25 @@ std::string league_named(const std::string& name) {
   return bytes;
 }
 
+// The local time 2027-01-02 08:06:35 plus `seconds`.
+std::time_t morning(long seconds = 0) {
+  std::tm local{};
+  local.tm_year = 127;
+  local.tm_mon = 0;
+  local.tm_mday = 2;
+  local.tm_hour = 8;
+  local.tm_min = 6;
+  local.tm_sec = 35;
+  local.tm_isdst = -1;
+  return std::mktime(&local) + seconds;
+}
+
+// As if the league file had been written at `when`.
+void written_at(const fs::path& file, std::time_t when) {
+  const struct timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
 std::vector<std::string> kept_names(const LeagueDir& dir) {
   std::vector<std::string> names;
   const auto in_folder = league::DiskStore(dir.path().string()).history_names("LEAGDAT");
@@ -305,8 +325,9 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
   LeagueDir dir(std::nullopt);
   const std::string leagues[] = {league_named("FIRST LEAGUE"), league_named("SECOND LEAGUE"),
                                  league_named("THIRD LEAGUE")};
-  for (const std::string& bytes : leagues) {
-    dir.write(bytes);
+  for (int i = 0; i < 3; ++i) {
+    dir.write(leagues[i]);
+    written_at(dir.league_file(), morning(3600L * i));  // written an hour apart
     save_in_terminal(dir);
   }
   std::vector<std::string> kept = kept_names(dir);
@@ -322,11 +343,12 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
   ASSERT_EQ(rows.size(), 3U) << listed.out;
   const char* names[] = {"THIRD LEAGUE", "SECOND LEAGUE", "FIRST LEAGUE"};
+  league::DiskStore store(dir.path().string());
+  const auto listed_leagues = league::kept_leagues_of(store, "LEAGDAT");
+  ASSERT_EQ(listed_leagues.size(), 3U);
   for (int i = 0; i < 3; ++i) {
-    const auto entry = league::history_entry("LEAGDAT", kept[i]);
-    ASSERT_TRUE(entry);
     EXPECT_EQ(rows[i].rfind(kept[i] + " ", 0), 0U) << rows[i];
-    EXPECT_NE(rows[i].find(entry->time + "  36 players "), std::string::npos) << rows[i];
+    EXPECT_NE(rows[i].find(listed_leagues[i].saved + "  36 players "), std::string::npos) << rows[i];
     EXPECT_EQ(rows[i].substr(rows[i].size() - std::string(names[i]).size()), names[i]);
   }
 
@@ -400,6 +422,82 @@ TEST(Actions, KillNineDuringSavesLeavesTheHistoryWhole) {
   EXPECT_LE(kept_names(dir).size(), static_cast<std::size_t>(league::kept_leagues) + 1);
   save_in_terminal(dir);
   EXPECT_LE(kept_names(dir).size(), static_cast<std::size_t>(league::kept_leagues));
+}
+
+// The league saved at 08:06:35 is the one `--restore 2027-01-02-080635` puts back, though a
+// later save replaced it; `--history` shows when each was saved and what tells them apart.
+TEST(Actions, AKeptLeagueIsNamedByWhenItWasSaved) {
+  LeagueDir dir(league_named("WEEK ONE"));
+  written_at(dir.league_file(), morning());
+  save_in_terminal(dir);
+  dir.write(league_named("WEEK TWO"));
+  save_in_terminal(dir);
+  ASSERT_EQ(kept_names(dir).size(), 2U);
+
+  const Outcome listed = fairwick({"--history"}, dir.path());
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  const std::string first = "LEAGDAT.0001.2027-01-02-080635  2027-01-02 08:06:35  36 players   ";
+  EXPECT_NE(listed.out.find("\n" + first), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find(" scores  "), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find(" team points  "), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.substr(listed.out.size() - 9), "WEEK ONE\n") << listed.out;
+
+  const Outcome restored = fairwick({"--restore", "2027-01-02-080635"}, dir.path());
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(dir.league(), league_named("WEEK ONE"));
+  const std::vector<std::string> kept = kept_names(dir);
+  ASSERT_EQ(kept.size(), 3U);
+  EXPECT_EQ(restored.out,
+            "LEAGDAT is the league saved at 2027-01-02 08:06:35 again; the league it replaced is "
+            "kept as LEAGDAT.history/" +
+                kept[0] + ".\n");
+  EXPECT_EQ(file_contents(dir.path() / "LEAGDAT.history" / kept[0]), league_named("WEEK TWO"));
+}
+
+// A history folder that --history and --restore cannot read is said so, with status 1.
+TEST(Actions, AHistoryThatCannotBeReadIsSaidSo) {
+  const bool as_root = ::geteuid() == 0;
+  for (const char* how : {"a file in its place", "no permission to read it"}) {
+    SCOPED_TRACE(how);
+    if (as_root && std::string_view(how) == "no permission to read it")
+      continue;  // root reads it all the same
+    LeagueDir dir(demo_file());
+    const fs::path folder = dir.path() / "LEAGDAT.history";
+    std::string why = "Permission denied";
+    if (std::string_view(how) == "a file in its place") {
+      std::ofstream(folder) << "not a folder";
+      why = "Not a directory";
+    } else {
+      fs::create_directory(folder);
+      fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--history"},
+          std::vector<std::string>{"--restore", "2027-01-02-080635"}}) {
+      const Outcome r = fairwick(args, dir.path());
+      EXPECT_EQ(r.status, 1) << args[0];
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "fairwick: cannot read LEAGDAT.history/: " + why + "\n");
+    }
+    EXPECT_EQ(dir.league(), demo_file());
+    fs::permissions(folder, fs::perms::owner_all);
+  }
+}
+
+// The start removes a copy into the history that a kill cut short, and nothing else there.
+TEST(Actions, TheStartSweepsTheHistoryOfACopyCutShort) {
+  LeagueDir dir(demo_file());
+  const fs::path folder = dir.path() / "LEAGDAT.history";
+  fs::create_directory(folder);
+  std::ofstream(folder / "LEAGDAT.0001.2027-01-02-080635.fairwick-new-XXXXXX") << demo_file().substr(0, 99);
+  std::ofstream(folder / "notes.fairwick-new-XXXXXX") << "mine";
+  PtySession s(program_args(), dir.path().string());
+  ASSERT_TRUE(s.wait_for_text(4, 27, " FAIRWICK ")) << s.dump();
+  s.send("9xX");
+  EXPECT_EQ(s.wait_exit(), 0);
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"notes.fairwick-new-XXXXXX"});
 }
 
 TEST(Actions, ASaveGoesThroughWhenTheHistoryFolderCannotBeWritten) {
