@@ -87,8 +87,8 @@ std::optional<std::string> Console::next_key(std::optional<TimePoint> deadline) 
 }
 
 std::string Console::poll_key() {
-  if (!pending_.empty()) return next_key(std::nullopt).value_or("");  // never waits
-  return keys_.next_key(keys_.now()).value_or("");
+  if (pending_.empty()) return keys_.next_key(keys_.now()).value_or("");  // a deadline already passed
+  return next_key(std::nullopt).value_or("");                             // from the queue, at once
 }
 
 std::string Console::wait_key() {

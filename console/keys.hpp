@@ -44,7 +44,7 @@ class KeySource {
   virtual bool key_waiting() { return false; }
 };
 
-// What shows the screen to the user; brought up to date before every wait.
+// What shows the screen to the user; brought up to date before every wait that can block.
 class View {
  public:
   virtual ~View() = default;

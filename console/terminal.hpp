@@ -29,9 +29,8 @@ class Terminal : public KeySource, public View {
 
   // Throws TerminalLost when the terminal is gone.
   void show(const Screen& screen) override;
-  // Throws TerminalLost when the terminal is gone.
   // While the terminal is too small for the screen, the keys typed are dropped: the screen
-  // they would act on cannot be seen.
+  // they would act on cannot be seen. Throws TerminalLost when the terminal is gone.
   std::optional<std::string> next_key(std::optional<TimePoint> deadline) override;
   TimePoint now() override { return Clock::now(); }
   // Reads what the keyboard has sent so far, without waiting.
