@@ -7,10 +7,7 @@
 
 namespace fairwick::app {
 
-void discard_typed_ahead(console::Console& c) {
-  while (!c.poll_key().empty()) {
-  }
-}
+void discard_typed_ahead(console::Console& c) { c.drop_keys_then_show(); }
 
 void wait_fresh_key(console::Console& c) {
   discard_typed_ahead(c);

@@ -13,7 +13,7 @@
 namespace fairwick::app {
 
 // Drops the keys typed before a message appeared, so that a key meant for the screen before
-// cannot dismiss it unseen.
+// cannot dismiss it unseen, then shows the message: every key from then on is taken.
 void discard_typed_ahead(console::Console& c);
 
 // Waits for a key pressed after the message appeared.

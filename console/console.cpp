@@ -55,8 +55,26 @@ void Console::banner(int row, int col, std::string_view text, const Colours& col
   set_colours(normal_colours);
 }
 
-void Console::refresh() {
+void Console::show() {
   if (view_ != nullptr) view_->show(screen_);
+}
+
+void Console::refresh() {
+  if (!key_waiting()) show();
+}
+
+void Console::drop_keys_then_show() {
+  pending_.clear();
+  while (keys_.next_key(keys_.now())) {
+  }
+  show();
+}
+
+// The one place where the program blocks for a key. A key already on its way ends the wait at
+// once, so nothing is drawn for it; otherwise the screen as it stands goes out first.
+std::optional<std::string> Console::wait_for_key(std::optional<TimePoint> deadline) {
+  if (!keys_.key_waiting()) show();
+  return keys_.next_key(deadline);
 }
 
 std::optional<std::string> Console::next_key(std::optional<TimePoint> deadline) {
@@ -65,36 +83,33 @@ std::optional<std::string> Console::next_key(std::optional<TimePoint> deadline) 
     pending_.pop_front();
     return k;
   }
-  return keys_.next_key(deadline);
+  return wait_for_key(deadline);
 }
 
 std::string Console::poll_key() {
-  refresh();
-  return next_key(keys_.now()).value_or("");
+  if (pending_.empty()) return keys_.next_key(keys_.now()).value_or("");  // a deadline already passed
+  return next_key(std::nullopt).value_or("");                             // from the queue, at once
 }
 
 std::string Console::wait_key() {
-  refresh();
   for (;;) {
     if (auto k = next_key(std::nullopt)) return *k;
   }
 }
 
 void Console::pause(int seconds) {
-  refresh();
   if (!pending_.empty()) return;
   const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
-  if (auto k = keys_.next_key(deadline)) pending_.push_back(std::move(*k));
+  if (auto k = wait_for_key(deadline)) pending_.push_back(std::move(*k));
 }
 
+// Keys in the program's own queue cannot end this wait, so they do not keep it from drawing.
 void Console::pause_for_new_key(int seconds) {
-  refresh();
   const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
-  if (auto k = keys_.next_key(deadline)) pending_.push_back(std::move(*k));
+  if (auto k = wait_for_key(deadline)) pending_.push_back(std::move(*k));
 }
 
 bool Console::wait_for_escape(double seconds) {
-  refresh();
   for (auto it = pending_.begin(); it != pending_.end(); ++it) {
     if (*it == key::escape) {
       pending_.erase(it);
@@ -104,7 +119,7 @@ bool Console::wait_for_escape(double seconds) {
   const TimePoint deadline =
       keys_.now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   for (;;) {
-    auto k = keys_.next_key(deadline);
+    auto k = wait_for_key(deadline);
     if (!k) return false;
     if (*k == key::escape) return true;
     pending_.push_back(std::move(*k));

@@ -41,7 +41,7 @@ class Console {
   // A text at a place in given colours, ending the line, then back to the normal colours.
   void banner(int row, int col, std::string_view text, const Colours& colours = banner_colours);
 
-  // Empty when no key is waiting. Never blocks.
+  // Empty when no key is waiting. Never blocks, and draws nothing.
   std::string poll_key();
   // Blocks until a key arrives.
   std::string wait_key();
@@ -60,13 +60,20 @@ class Console {
   std::string input_text(std::string_view prompt, bool keep_row = false);
   float input_number(std::string_view prompt);
 
-  // Brings the view up to date (done before every wait).
+  // Brings the view up to date, unless a key is waiting to be read: the screens it leads to
+  // are drawn in its place. Every wait that can block draws first.
   void refresh();
+  // Drops every key typed so far, then puts the screen on the terminal: a key read after this
+  // was pressed with the screen in view.
+  void drop_keys_then_show();
 
  private:
   void blank_rest_of_row();
   std::string read_line();
+  bool key_waiting() { return !pending_.empty() || keys_.key_waiting(); }
+  void show();
   std::optional<std::string> next_key(std::optional<TimePoint> deadline);
+  std::optional<std::string> wait_for_key(std::optional<TimePoint> deadline);
 
   KeySource& keys_;
   View* view_;

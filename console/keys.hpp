@@ -39,9 +39,12 @@ class KeySource {
   // nullopt). Without a deadline it waits for as long as it takes.
   virtual std::optional<std::string> next_key(std::optional<TimePoint> deadline) = 0;
   virtual TimePoint now() = 0;
+  // Whether next_key would return a key at once. Never blocks and takes no key. A source that
+  // cannot tell says no: then the screen is drawn at every wait.
+  virtual bool key_waiting() { return false; }
 };
 
-// What shows the screen to the user; brought up to date before every wait.
+// What shows the screen to the user; brought up to date before every wait that can block.
 class View {
  public:
   virtual ~View() = default;

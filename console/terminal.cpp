@@ -275,9 +275,26 @@ void Terminal::show(const Screen& screen) {
   write_all(renderer_.render(screen, rows_, cols_));
 }
 
+std::optional<std::string> Terminal::decoded_key() {
+  if (too_small()) {
+    while (decoder_.next_key()) {
+    }
+    return std::nullopt;
+  }
+  return decoder_.next_key();
+}
+
+bool Terminal::key_waiting() {
+  if (!too_small() && decoder_.has_key()) return true;
+  pollfd fd{in_fd_, POLLIN, 0};
+  if (g_active && ::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0) read_input();
+  if (too_small()) decoded_key();
+  return decoder_.has_key();
+}
+
 std::optional<std::string> Terminal::next_key(std::optional<TimePoint> deadline) {
   for (;;) {
-    if (auto k = decoder_.next_key()) return k;
+    if (auto k = decoded_key()) return k;
     std::optional<TimePoint> wake = decoder_.deadline();
     if (deadline && (!wake || *deadline < *wake)) wake = deadline;
     int timeout_ms = -1;  // no deadline and no pending Esc: wait for as long as it takes
@@ -300,6 +317,7 @@ std::optional<std::string> Terminal::next_key(std::optional<TimePoint> deadline)
     if (ready == 0) {
       const TimePoint t = Clock::now();
       decoder_.flush(t);  // nothing followed a pending ESC
+      if (too_small()) decoded_key();
       if (!decoder_.has_key() && deadline && t >= *deadline) return std::nullopt;
       continue;
     }

@@ -29,9 +29,12 @@ class Terminal : public KeySource, public View {
 
   // Throws TerminalLost when the terminal is gone.
   void show(const Screen& screen) override;
-  // Throws TerminalLost when the terminal is gone.
+  // While the terminal is too small for the screen, the keys typed are dropped: the screen
+  // they would act on cannot be seen. Throws TerminalLost when the terminal is gone.
   std::optional<std::string> next_key(std::optional<TimePoint> deadline) override;
   TimePoint now() override { return Clock::now(); }
+  // Reads what the keyboard has sent so far, without waiting.
+  bool key_waiting() override;
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
@@ -40,6 +43,9 @@ class Terminal : public KeySource, public View {
   void read_size();
   void resized();
   void read_input();
+  bool too_small() const { return rows_ < screen_rows || cols_ < screen_cols; }
+  // The next key decoded, none while the terminal is too small.
+  std::optional<std::string> decoded_key();
   void write_all(std::string_view bytes);
 
   int in_fd_;

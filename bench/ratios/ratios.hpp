@@ -18,6 +18,7 @@ struct Frame {
   std::string step;
   console::Screen screen;
   std::string bytes;
+  int keys_ahead = 0;  // the keys taken since the frame before that were sent before it was drawn
 };
 
 // The frames of a scripted session over `league_file`, which visits every kind of screen.

@@ -60,37 +60,66 @@ bool same_screen(const console::Screen& a, const console::Screen& b) {
   return true;
 }
 
+// The script's keys, counting those that were there before the program waited for them.
+class CountedKeys : public console::KeySource {
+ public:
+  std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override {
+    const bool ahead = script.key_waiting();
+    auto k = script.next_key(deadline);
+    taken_ahead += ahead && k.has_value();
+    return k;
+  }
+  console::TimePoint now() override { return script.now(); }
+  bool key_waiting() override { return script.key_waiting(); }
+  testing::ScriptedKeys script;
+  int taken_ahead = 0;
+};
+
 // Every screen shown, with the renderer's bytes for it; a screen shown again unchanged is none.
 class Recorder : public console::View {
  public:
   // As the program does on a terminal of the type the measures are made for.
-  Recorder() { renderer_.allow_repeat(console::has_ansi_repeat(console::terminfo_entry("xterm-256color"))); }
+  explicit Recorder(const CountedKeys& keys) : keys_(keys) {
+    renderer_.allow_repeat(console::has_ansi_repeat(console::terminfo_entry("xterm-256color")));
+  }
   void show(const console::Screen& screen) override {
     if (!frames.empty() && same_screen(frames.back().screen, screen)) return;
-    frames.push_back(
-        Frame{step, screen, renderer_.render(screen, console::screen_rows, console::screen_cols)});
+    frames.push_back(Frame{step, screen, renderer_.render(screen, console::screen_rows, console::screen_cols),
+                           keys_.taken_ahead - taken_before_});
+    taken_before_ = keys_.taken_ahead;
   }
   std::string step;
   std::vector<Frame> frames;
 
  private:
+  const CountedKeys& keys_;
+  int taken_before_ = 0;
   console::Renderer renderer_;
 };
 
-void script(testing::ScriptedKeys& k) {
-  const auto line = [&k](const std::string& text) { k.type(text + "\r"); };
-  k.add(" ");  // the title, skipped
-  k.add("3");  // the listing, paged to its end, then back
-  for (int page = 0; page < 5; ++page) k.add("\r");
+// Each key is pressed once the program waits for it, except where a run of them is sent ahead
+// (typed ahead or pasted): the program takes them all before it draws again.
+void script(testing::ScriptedKeys& k, const league::League& lg) {
+  const auto press = [&k](const std::string& key) {
+    k.hold();
+    k.add(key);
+  };
+  const auto line = [&press](const std::string& text) {
+    for (char ch : text) press(std::string(1, ch));
+    press("\r");
+  };
+  press(" ");  // the title, skipped
+  press("3");  // the listing, paged to its end, then back
+  for (int page = 0; page < 5; ++page) press("\r");
   line("2");
-  k.add("7");  // a team listing, then back
+  press("7");  // a team listing, then back
   line("3");
-  k.add("\r");
-  k.add("5");  // a search, straight to the add-score screen
+  press("\r");
+  press("5");  // a search, straight to the add-score screen
   line("AND");
   line("44");
-  k.add("M");
-  k.add("6");  // the auxiliary inputs: a substitute, an absence, a low gross and net
+  press("M");
+  press("6");  // the auxiliary inputs: a substitute, an absence, a low gross and net
   line("BAKER");
   line("CAMPBELL");
   line("");
@@ -101,21 +130,34 @@ void script(testing::ScriptedKeys& k) {
   line("");
   line("HOLT");
   line("");
-  k.add("P");  // the print routine, one week's pairings
-  k.add("Y");
+  press("P");  // the print routine, one week's pairings
+  press("Y");
   line("6/12");
-  k.add("S");
+  press("S");
   for (int t = 1; t <= 12; t += 2) {
     line(std::to_string(t));
     line(std::to_string(t + 1));
   }
-  k.add("N");
-  k.add("S");  // the set-up menu and back
-  k.add("R");
-  k.add("X");  // the exit routine and back, then out
-  k.add("R");
-  k.add("X");
-  k.add("X");
+  press("N");
+  press("S");  // the set-up menu and back
+  press("R");
+
+  k.hold();  // the listing paged to its end with keys sent ahead, then back
+  k.type("3\r\r\r\r\r");
+  line("2");
+  k.hold();  // a week's scores and points pasted into the add-score screen, then back
+  k.add("5");
+  for (int p = 1; p <= 96; ++p) {
+    k.type(lg.roster.player_name[p] + "\r" + std::to_string(40 + p % 9) + "\rE" + std::to_string(p % 4) +
+           "\r");
+    if (p < 96) k.add("C");
+  }
+  press("M");
+
+  press("X");  // the exit routine and back, then out
+  press("R");
+  press("X");
+  press("X");
 }
 
 // Where a screen change falls among the kinds the goals are set for, and its goal.
@@ -138,6 +180,11 @@ bool is_typing(const Frame& before, const Frame& after) {
 // changes between them come to about 90 % of what curses sends), except over the three screens
 // it shares most with; every other change at 0.85.
 Kind kind_of(const Frame& before, const Frame& after, bool last_listing_page) {
+  if (after.keys_ahead > 0) {
+    return {"keys sent ahead: " + (last_listing_page ? std::string("last page of the listing")
+                                                     : before.step + " to " + after.step),
+            0.85};
+  }
   if (is_typing(before, after)) return {"a typed character", 0};
   if (after.step == "main menu") {
     const bool close =
@@ -214,9 +261,11 @@ std::vector<std::string> curses_changes(const std::string& program, const std::s
 }  // namespace
 
 std::vector<Frame> session_frames(const std::string& league_file) {
-  testing::ScriptedKeys keys;
-  script(keys);
-  Recorder recorder;
+  CountedKeys keys;
+  league::League lg;
+  league::parse_league(league_file, lg);
+  script(keys.script, lg);
+  Recorder recorder(keys);
   fairwick::testing::MemoryPort port;
   fairwick::testing::MemoryStore files;
   files.files[league::league_file_name] = league_file;
@@ -346,8 +395,9 @@ bool compare_screens(const std::string& curses_program, const std::string& work_
     const bool met = kind.goal == 0 || ratio <= kind.goal;
     missed += !met;
     if (verbose) {
-      std::printf("      %s | %s | %s\n", frames[i].screen.row_text(1).c_str(),
-                  frames[i].screen.row_text(23).c_str(), frames[i].screen.row_text(25).c_str());
+      std::printf("      %d keys ahead: %s | %s | %s\n", frames[i].keys_ahead,
+                  frames[i].screen.row_text(1).c_str(), frames[i].screen.row_text(23).c_str(),
+                  frames[i].screen.row_text(25).c_str());
     }
     if (kind.goal > 0 || verbose)
       std::printf("%4zu  %-44s %6zu %6zu %6.2f %6.2f%s\n", i, kind.name.c_str(), frames[i].bytes.size(), c,

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "console/terminal.hpp"
 
 namespace fairwick::console {
@@ -68,6 +69,14 @@ class TerminalTest : public ::testing::Test {
       if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
     }
     return output_;
+  }
+
+  // Until the program's side holds `count` bytes typed (the pty hands them on in the background).
+  void wait_for_input(int count) {
+    int waiting = 0;
+    for (int tries = 0; tries < 200 && (::ioctl(slave_, FIONREAD, &waiting) != 0 || waiting < count); ++tries)
+      ::poll(nullptr, 0, 10);
+    ASSERT_GE(waiting, count);
   }
 
   termios settings() const {
@@ -141,6 +150,59 @@ TEST_F(TerminalTest, ShowSendsTheScreenAndRepaintsAfterAResize) {
   const std::string out = output_until("Fairway");
   EXPECT_NE(out.find("\x1b[2J\x1b[3;11HFairway"), std::string::npos)
       << "centred on a cleared terminal: " << out;
+}
+
+// Keys typed ahead: each screen they answer is passed over, and the one the program waits on
+// goes out whole.
+TEST_F(TerminalTest, KeysWaitingOnTheTerminalHoldTheDrawingBack) {
+  Terminal term(slave_, slave_);
+  Console c(term, &term);
+  type("ab");
+  wait_for_input(2);
+  EXPECT_TRUE(term.key_waiting());
+  c.locate(1, 1);
+  c.print_text("FIRST!");
+  c.refresh();
+  EXPECT_EQ(c.wait_key(), "a");
+  c.locate(1, 1);
+  c.print_text("SECOND");
+  EXPECT_EQ(c.wait_key(), "b");
+  EXPECT_FALSE(term.key_waiting());
+  c.locate(1, 1);
+  c.print_text("THIRD!");
+  c.pause(0);  // nothing waits now: the screen goes out before the wait
+  const std::string out = output_until("THIRD!");
+  EXPECT_NE(out.find("THIRD!"), std::string::npos) << out;
+  EXPECT_EQ(out.find("FIRST!"), std::string::npos) << out;
+  EXPECT_EQ(out.find("SECOND"), std::string::npos) << out;
+}
+
+// A terminal too small for the screen shows a notice; what is typed meanwhile is no key, and
+// the screen comes back as it was once the terminal is large enough.
+TEST_F(TerminalTest, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+  Terminal term(slave_, slave_);
+  Screen screen;
+  for (char c : std::string("Fairway")) screen.put_char(static_cast<std::uint8_t>(c));
+  term.show(screen);
+  output_until("Fairway");
+  output_.clear();
+
+  resize(20, 60);
+  std::raise(SIGWINCH);
+  EXPECT_EQ(term.next_key(term.now()), std::nullopt);
+  EXPECT_NE(output_until("enlarge").find("Please enlarge it."), std::string::npos) << output_;
+  type("7");
+  wait_for_input(1);
+  EXPECT_FALSE(term.key_waiting());
+  EXPECT_EQ(term.next_key(term.now()), std::nullopt);
+  output_.clear();
+
+  resize(25, 80);
+  std::raise(SIGWINCH);
+  EXPECT_EQ(term.next_key(term.now()), std::nullopt);
+  EXPECT_NE(output_until("Fairway").find("Fairway"), std::string::npos) << "repainted: " << output_;
+  type("8");
+  EXPECT_EQ(term.next_key(soon()), "8");
 }
 
 TEST_F(TerminalTest, ClosedTerminalIsLost) {

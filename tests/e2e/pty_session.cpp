@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -135,6 +136,16 @@ void PtySession::on_output(const char* bytes, size_t len, void* user) {
 
 void PtySession::send(const std::string& bytes) { on_output(bytes.data(), bytes.size(), this); }
 
+void PtySession::resize(int rows, int cols) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("cannot resize the terminal");
+  vterm_set_size(vt_, rows, cols);
+  rows_ = rows;
+  cols_ = cols;
+}
+
 bool PtySession::pump_once(Millis wait) {
   if (eof_) return false;
   pollfd p{master_, POLLIN, 0};
@@ -240,6 +251,16 @@ double PtySession::cpu_seconds() const {
 bool PtySession::sleeping() const {
   const std::vector<std::string> fields = stat_fields();
   return !fields.empty() && fields[0] == "S";
+}
+
+long long PtySession::bytes_read() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/io");
+  for (std::string name; in >> name;) {
+    long long value = -1;
+    if (!(in >> value)) break;
+    if (name == "rchar:") return value;
+  }
+  return -1;
 }
 
 bool PtySession::reap(bool block) {

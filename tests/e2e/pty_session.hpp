@@ -26,6 +26,8 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void send(const std::string& bytes);
+  // The terminal takes a new size, and the program gets SIGWINCH, as when its window is resized.
+  void resize(int rows, int cols);
 
   // Pumps output until `done` holds (true) or the timeout passes or the output ends (false).
   // `done` is asked as output comes and at least every 50 ms, so it may watch the process too.
@@ -61,6 +63,9 @@ class PtySession {
   double cpu_seconds() const;
   // Whether the child is blocked in the kernel, waiting (state S in /proc/<pid>/stat).
   bool sleeping() const;
+  // The bytes the child has read so far from any file (rchar in /proc/<pid>/io); -1 where that
+  // cannot be read.
+  long long bytes_read() const;
   // The exit status; 128 + signal number if a signal ended it; -1 if still running at the timeout.
   int wait_exit(Millis timeout = kTimeout);
   // Whether the terminal is back in its ordinary line mode (canonical input with echo).

@@ -271,6 +271,26 @@ TEST(Startup, WaitsWithoutUsingTheProcessor) {
   EXPECT_LT(s.cpu_seconds() - before, 0.05) << "at the main menu";
 }
 
+// A terminal made too small shows a notice; a key typed meanwhile acts on no screen, and the
+// screen comes back as it was once the terminal is large enough.
+TEST(Startup, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+  LeagueDir dir;
+  PtySession s(program_args(), dir.path());
+  ASSERT_TRUE(reach_main_menu(s));
+  const std::string menu = s.dump();
+  s.resize(20, 60);
+  ASSERT_TRUE(s.wait_for([&s] { return s.dump().find("Please enlarge it.") != std::string::npos; }))
+      << s.dump();
+  const long long before = s.bytes_read();
+  if (before < 0) GTEST_SKIP() << "what the program has read cannot be seen in /proc here";
+  s.send("7");
+  ASSERT_TRUE(s.wait_for([&] { return s.bytes_read() > before; })) << "the program read the key";
+  s.resize(25, 80);
+  ASSERT_TRUE(s.wait_for([&] { return s.dump() == menu; })) << s.dump();
+  s.send("7");
+  ASSERT_TRUE(s.wait_for([&s] { return s.dump().find("ENTER TEAM NO.") != std::string::npos; })) << s.dump();
+}
+
 // In a larger terminal the screen sits in the middle, surrounded by black.
 TEST(Startup, CentresTheScreenInALargerTerminal) {
   LeagueDir dir;

@@ -203,6 +203,7 @@ TEST(PlayerListing, EachPagePauseWaitsForItsOwnKey) {
   // its 10 seconds, then the waiting Enter is an empty answer, asked again.
   ViewedApp v;
   v.league = league_of(36);
+  v.keys.hold();  // pressed as the first pause waits: a key typed ahead would skip its page
   v.keys.type("\r");
   EXPECT_THROW(player_listing(v.app), fairwick::testing::ScriptEnded);
   EXPECT_EQ(v.pauses().size(), 2u);
@@ -220,7 +221,10 @@ TEST(PlayerListing, EachPagePauseWaitsForItsOwnKey) {
   // Showing the listing again pages it exactly like the first time.
   ViewedApp twice;
   twice.league = league_of(36);
-  twice.keys.type("1\r");
+  for (const char* k : {"1", "\r"}) {
+    twice.keys.hold();
+    twice.keys.add(k);
+  }
   EXPECT_THROW(player_listing(twice.app), fairwick::testing::ScriptEnded);
   ASSERT_EQ(twice.pauses().size(), 4u);
   const auto pauses = twice.pauses();

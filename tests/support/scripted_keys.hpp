@@ -17,6 +17,8 @@ class ScriptedKeys : public console::KeySource {
  public:
   std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override;
   console::TimePoint now() override { return now_; }
+  // A held key is not yet pressed.
+  bool key_waiting() override { return !keys_.empty() && keys_.front() != held; }
 
   void add(const std::string& key) { keys_.push_back(key); }
   // Each character of `text` as one key.
