@@ -126,6 +126,8 @@ SECTIONS
     *(.text._Znwm)
     *(.text.__cxa_guard_acquire)
     *(.text.__cxa_guard_release)
+    *(.text.atexit)
+    *(.text.main)
   }
 }
 INSERT BEFORE .text;

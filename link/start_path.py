@@ -59,24 +59,17 @@ def run_to_main_menu(program, work):
 
 
 def executed_functions(callgrind_out, program):
-    """The names of the functions of `program` that ran, from callgrind's compressed names."""
-    names, functions, current = {}, set(), None
+    """The functions of `program` that ran: the names callgrind saw that the program defines
+    (callgrind does not always know which file a function came from)."""
+    ran = set()
     for line in open(callgrind_out, errors="replace"):
-        m = re.match(r"^(c?ob|c?fn|c?fi|c?fe)=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
-        if not m:
-            continue
-        kind, ident, name = m.group(1), m.group(2), m.group(3)
-        table = names.setdefault(kind.lstrip("c")[:2], {})
-        if name is not None:
-            table[ident] = name
-        if kind == "ob":
-            current = table.get(ident)
-        elif kind == "fn" and current and os.path.realpath(current) == os.path.realpath(program):
-            functions.add(table.get(ident))
-    # Static initialisers are all taken by .text.startup.*; names that are no symbol (addresses,
-    # "(below main)") have no section.
-    return sorted(f for f in functions if f and re.fullmatch(r"[A-Za-z_.$][A-Za-z0-9_.$]*", f)
-                  and not f.startswith("_GLOBAL__sub_I_"))
+        m = re.match(r"^c?fn=\(\d+\) (.*)$", line.rstrip("\n"))
+        if m:
+            ran.add(m.group(1))
+    nm = subprocess.run(["nm", "--defined-only", program], capture_output=True, text=True, check=True)
+    defined = {p[2] for p in (l.split() for l in nm.stdout.splitlines()) if len(p) == 3 and p[1] in "tTwW"}
+    # Static initialisers are all taken by .text.startup.*.
+    return sorted(f for f in ran & defined if not f.startswith("_GLOBAL__sub_I_"))
 
 
 def main():
