@@ -35,7 +35,8 @@ test: build
 
 bench: build
 	$(abspath $(BUILD))/fairwick_bench
-	$(abspath $(BUILD))/fairwick_ratios $(abspath $(BUILD))/fairwick $(abspath $(BUILD))/fairwick_curses
+	$(abspath $(BUILD))/fairwick_ratios $(abspath $(BUILD))/fairwick $(abspath $(BUILD))/fairwick_curses \
+	  $(abspath $(BUILD))/fairwick_curses_small
 
 clean:
 	rm -rf $(BUILD) $(RUN_BUILD)

@@ -106,6 +106,16 @@ bool overflows_single(double value) {
   return std::fabs(value) >= 0x1.ffffffp127;
 }
 
+double round_half_even(double value) {
+  // From 2^52 on every double is whole. Below it, adding 2^52 leaves no bits for a fraction, so
+  // the sum is rounded as the hardware rounds (to nearest, halves to even), and taking 2^52 away
+  // again is exact.
+  constexpr double whole_from = 0x1p52;
+  if (!(std::fabs(value) < whole_from)) return value;  // whole already, infinite or NaN
+  const double rounded = value < 0 ? (value - whole_from) + whole_from : (value + whole_from) - whole_from;
+  return std::copysign(rounded, value);  // -0.4 rounds to -0, as with std::nearbyint
+}
+
 NumberScan scan_number(std::string_view text, std::size_t pos, bool blanks_inside) {
   NumberScan scan;
   std::string clean;

@@ -28,6 +28,10 @@ float to_single(double value);
 // Whether the value is too large for single precision (it would round to infinity).
 bool overflows_single(double value);
 
+// The nearest whole number, halves to the even one (as std::nearbyint rounds in the default
+// mode), worked out here so that the program needs nothing of the maths library.
+double round_half_even(double value);
+
 struct NumberScan {
   double value = 0;
   std::size_t end = 0;  // position after the last character that belongs to the number

@@ -1,6 +1,9 @@
 #include "console/terminfo.hpp"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -18,14 +21,19 @@ int short_at(std::string_view b, std::size_t at) {
   return v >= 0x8000 ? v - 0x10000 : v;
 }
 
+// Read with plain system calls: at the start nothing else needs the C library's streams.
 std::string read_small_file(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return "";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
   std::string bytes;
   char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() < 65536;)
-    bytes.append(buf, n);
-  std::fclose(f);
+  while (bytes.size() < 65536) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   return bytes;
 }
 
@@ -73,8 +81,9 @@ std::string terminfo_entry(const std::string& term) {
   } else {
     dirs.insert(dirs.end(), system.begin(), system.end());
   }
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+  constexpr char digits[] = "0123456789abcdef";
+  const auto first = static_cast<unsigned char>(term[0]);
+  const char hex[3] = {digits[first >> 4], digits[first & 15], '\0'};
   for (const std::string& dir : dirs) {
     for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
       std::string path = dir;

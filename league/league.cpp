@@ -8,7 +8,7 @@ namespace fairwick::league {
 
 int whole(float value) {
   if (std::isnan(value)) return 0;
-  const double r = std::nearbyint(static_cast<double>(value));  // the default mode rounds halves to even
+  const double r = console::round_half_even(static_cast<double>(value));
   if (r > 1e9) return 1000000000;
   if (r < -1e9) return -1000000000;
   return static_cast<int>(r);

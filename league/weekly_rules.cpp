@@ -74,7 +74,7 @@ int handicap_column(float handicap, bool right_half) {
 }
 
 int heading_column(std::string_view league_name) {
-  const double c = std::nearbyint((73.0 - static_cast<double>(league_name.size())) / 2.0);
+  const double c = console::round_half_even((73.0 - static_cast<double>(league_name.size())) / 2.0);
   return c < 1 ? 1 : static_cast<int>(c);
 }
 

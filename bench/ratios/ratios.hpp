@@ -1,5 +1,6 @@
 // Side-by-side measures of FAIRWICK against its yardsticks: a plain ncurses program for the
-// screens and the start-up, a split-and-join of the league file for the loader.
+// screens and the start-up (and the smallest such program for the start-up), a split-and-join
+// of the league file for the loader.
 #pragma once
 
 #include <string>
@@ -31,7 +32,7 @@ std::string curses_frames_file(const std::vector<const console::Screen*>& screen
 // Each is a table on standard output; false when a check failed (a screen shown wrong).
 bool compare_screens(const std::string& curses_program, const std::string& work_dir);
 void compare_league_file();
-void compare_start_up(const std::string& fairwick_program, const std::string& curses_program,
-                      const std::string& work_dir);
+bool compare_start_up(const std::string& fairwick_program, const std::string& curses_program,
+                      const std::string& small_curses_program, const std::string& work_dir);
 
 }  // namespace fairwick::bench

@@ -1,6 +1,8 @@
-// The start-up: FAIRWICK from exec to the main menu (the title skipped by a key) against the
-// ncurses program showing the same two screens, each on a pseudo-terminal; CPU time and peak
-// resident memory read from /proc at the main menu.
+// The start-up: FAIRWICK from exec to the main menu (the title skipped by a key) against two
+// ncurses programs showing the same two screens, each on a pseudo-terminal: the screens'
+// yardstick, which can draw every screen, and the smallest program that reads the league file,
+// sets up its colours and shows the two screens. CPU time and peak resident memory are read from
+// /proc at the main menu.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +19,9 @@ namespace {
 struct Use {
   double cpu_ms = 0;
   double peak_mb = 0;
+  // The main menu as the terminal shows it: per row the text, the background, and the ink of
+  // the cells that are not blank.
+  std::vector<std::string> shown;
 };
 
 Use use_of(int pid) {
@@ -32,6 +37,19 @@ Use use_of(int pid) {
   return u;
 }
 
+std::vector<std::string> shown(const e2e::PtySession& s) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= s.rows(); ++r) {
+    const std::string text = s.row(r);
+    std::string ink = s.fg(r);
+    for (std::size_t c = 0; c < ink.size() && c < text.size(); ++c) {
+      if (text[c] == ' ') ink[c] = ' ';
+    }
+    rows.push_back(text + "|" + s.bg(r) + "|" + ink);
+  }
+  return rows;
+}
+
 // Runs a program to its second screen: the title, a key, the main menu.
 Use start(const std::vector<std::string>& args, const std::string& dir) {
   e2e::PtySession s(args, dir);
@@ -39,7 +57,8 @@ Use start(const std::vector<std::string>& args, const std::string& dir) {
   s.send(" ");
   if (!s.wait_for_text(23, 30, " ENTER YOUR CHOICE ")) return {};
   s.pump_for(e2e::Millis(20));  // the program is back in its key wait
-  const Use u = use_of(s.pid());
+  Use u = use_of(s.pid());
+  u.shown = shown(s);
   s.send("XX");
   s.wait_exit();
   return u;
@@ -50,33 +69,59 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 }  // namespace
 
-void compare_start_up(const std::string& fairwick_program, const std::string& curses_program,
-                      const std::string& work_dir) {
+bool compare_start_up(const std::string& fairwick_program, const std::string& curses_program,
+                      const std::string& small_curses_program, const std::string& work_dir) {
   const std::string league_path = work_dir + "/LEAGDAT";
   std::ofstream(league_path, std::ios::binary) << league_of_100();
   const std::vector<Frame> frames = session_frames(league_of_100());
   std::ofstream(work_dir + "/start-frames", std::ios::binary)
       << curses_frames_file({&frames.at(0).screen, &frames.at(1).screen}, true);
 
-  std::vector<double> cpu[2], peak[2];
-  for (int run = 0; run < 25; ++run) {
-    const Use ours = start({fairwick_program, "--printer", work_dir + "/printed"}, work_dir);
-    const Use curses = start({curses_program, "--start", work_dir + "/start-frames", league_path}, work_dir);
-    cpu[0].push_back(ours.cpu_ms);
-    cpu[1].push_back(curses.cpu_ms);
-    peak[0].push_back(ours.peak_mb);
-    peak[1].push_back(curses.peak_mb);
+  struct Program {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<double> cpu, peak;
+    std::vector<std::string> shown;
+  };
+  Program programs[] = {
+      {"FAIRWICK", {fairwick_program, "--printer", work_dir + "/printed"}, {}, {}, {}},
+      {"fairwick_curses", {curses_program, "--start", work_dir + "/start-frames", league_path}, {}, {}, {}},
+      {"fairwick_curses_small", {small_curses_program, league_path}, {}, {}, {}},
+  };
+  constexpr int runs = 25;
+  for (int run = 0; run < runs; ++run) {
+    // Each run starts with another of the programs, so none always follows the same one.
+    for (int k = 0; k < 3; ++k) {
+      Program& p = programs[(run + k) % 3];
+      Use u = start(p.args, work_dir);
+      p.cpu.push_back(u.cpu_ms);
+      p.peak.push_back(u.peak_mb);
+      if (p.shown.empty()) p.shown = std::move(u.shown);
+    }
   }
-  // The least of the runs is the one least disturbed by the rest of the machine.
-  const auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-  std::printf("Start-up to the main menu, 25 alternating runs: medians (and the least of each)\n");
-  std::printf("  CPU   %.2f ms against %.2f ms: ratio %.2f (least %.2f against %.2f: %.2f), goal 1.00\n",
-              median(cpu[0]), median(cpu[1]), median(cpu[0]) / median(cpu[1]), least(cpu[0]), least(cpu[1]),
-              least(cpu[0]) / least(cpu[1]));
-  std::printf("  peak  %.2f MB against %.2f MB: ratio %.2f, goal 1.00\n", median(peak[0]), median(peak[1]),
-              median(peak[0]) / median(peak[1]));
+  bool ok = true;
+  for (const Program& p : programs) {
+    if (p.shown.empty() || p.shown != programs[0].shown) {
+      std::printf("%s did not show the main menu as FAIRWICK does\n", p.name);
+      ok = false;
+    }
+  }
+  std::printf("Start-up to the main menu, %d alternating runs: medians (and the least of each)\n", runs);
+  const Program& ours = programs[0];
+  for (const Program* y : {&programs[2], &programs[1]}) {
+    std::printf("  against %s\n", y->name);
+    std::printf("    CPU   %.2f ms against %.2f ms: ratio %.2f (least %.2f against %.2f: %.2f), goal 1.00\n",
+                median(ours.cpu), median(y->cpu), median(ours.cpu) / median(y->cpu), least(ours.cpu),
+                least(y->cpu), least(ours.cpu) / least(y->cpu));
+    std::printf("    peak  %.2f MB against %.2f MB: ratio %.2f (least %.2f against %.2f: %.2f), goal 1.00\n",
+                median(ours.peak), median(y->peak), median(ours.peak) / median(y->peak), least(ours.peak),
+                least(y->peak), least(ours.peak) / least(y->peak));
+  }
+  return ok;
 }
 
 }  // namespace fairwick::bench

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <limits>
 
 #include "console/numbers.hpp"
 
@@ -77,6 +79,29 @@ TEST(TextValue, HugeNumbersDoNotBreakAnything) {
   EXPECT_EQ(to_single(text_value("1E999999999999999")), FLT_MAX);
   EXPECT_EQ(to_single(text_value("-1E400")), -FLT_MAX);
   EXPECT_GT(text_value(std::string(5000, '9') + "E-4990"), 1e9);
+}
+
+// The program's own rounding must agree with the library's in every case it can meet: halves,
+// either sign, the edges around 2^52, values already whole and those that are no numbers.
+TEST(RoundHalfEven, AgreesWithTheLibrary) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double cases[] = {
+      0.0,          -0.0,       0.4,        -0.4,        0.5,          -0.5,         1.5,
+      -1.5,         2.5,        -2.5,       36.5,        37.5,         -36.5,        0.49999999999999994,
+      1e-300,       -1e-300,    12345.678,  -98765.4321, 0x1p52 - 0.5, 0x1p52 - 1.5, -(0x1p52 - 0.5),
+      0x1p52,       0x1p52 + 1, 0x1p53 + 2, 1e300,       -1e300,       inf,          -inf,
+      4294967296.5, 1e9 + 0.5};
+  for (const double v : cases) {
+    const double want = std::nearbyint(v);
+    const double got = round_half_even(v);
+    EXPECT_EQ(got, want) << v;
+    EXPECT_EQ(std::signbit(got), std::signbit(want)) << v;
+  }
+  EXPECT_TRUE(std::isnan(round_half_even(std::numeric_limits<double>::quiet_NaN())));
+  // Single-precision values as the league's tables hold them.
+  for (float f = -40.0f; f <= 40.0f; f += 0.25f) {
+    EXPECT_EQ(round_half_even(static_cast<double>(f)), std::nearbyint(static_cast<double>(f))) << f;
+  }
 }
 
 }  // namespace
