@@ -237,13 +237,14 @@ svg.bar rect{fill:#1f5fa8}
 figure{margin:1rem 0;break-inside:avoid;page-break-inside:avoid}
 figcaption{font-size:.95rem;color:#333}
 svg.chart{display:block;width:100%;height:auto;max-width:46rem}
-svg.chart text{font-size:13px;fill:#1b1b1b}
+svg.chart text{font-size:15px;fill:#1b1b1b}
 svg.chart .grid{stroke:#d5d8dc;stroke-width:1}
 svg.chart .axis{stroke:#566573;stroke-width:1}
 svg.chart polyline{fill:none;stroke-width:2.2}
 svg.spark{display:block;width:100px;height:24px}
 svg.spark polyline{fill:none;stroke:#1f5fa8;stroke-width:1.5}
 svg.spark circle{fill:#c0392b}
+table.scores th,table.scores td{padding:.2rem .3rem}
 .note{background:#f4f6f7;border-left:4px solid #1f5fa8;padding:.5rem .8rem}
 footer{margin-top:2rem;font-size:.85rem;color:#555}
 @page{margin:14mm}
@@ -261,6 +262,11 @@ th,td{padding:.1rem .35rem}
 class Page {
  public:
   void raw(std::string_view text) { out_ += text; }
+  // Markup in pieces, appended one after another.
+  template <typename... Pieces>
+  void put(const Pieces&... pieces) {
+    ((out_ += pieces), ...);
+  }
   void text(std::string_view code_page) { out_ += html_text(code_page); }
   void plain(std::string_view utf8) { out_ += escaped(utf8); }
   std::string done() { return std::move(out_); }
@@ -351,12 +357,13 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
              weeks.front().day + " to " + weeks.back().day +
              ". The same numbers are in the table below the chart.");
   page.raw("</desc>\n");
-  for (double v = low; v <= high + step / 2; v += step) {
+  const long ticks = std::lround((high - low) / step);
+  for (long i = 0; i <= ticks; ++i) {
+    const double v = low + static_cast<double>(i) * step;
     const std::string yy = coord(y(v));
-    page.raw("<g class=\"tick\"><line class=\"grid\" x1=\"" + coord(left) + "\" x2=\"" + coord(right) +
-             "\" y1=\"" + yy + "\" y2=\"" + yy + "\"/><text x=\"" + coord(left - 8) + "\" y=\"" +
-             coord(y(v) + 4.5) + "\" text-anchor=\"end\">" + escaped(shown(static_cast<float>(v))) +
-             "</text></g>\n");
+    page.put("<g class=\"tick\"><line class=\"grid\" x1=\"", coord(left), "\" x2=\"", coord(right),
+             "\" y1=\"", yy, "\" y2=\"", yy, "\"/><text x=\"", coord(left - 8), "\" y=\"", coord(y(v) + 4.5),
+             "\" text-anchor=\"end\">", escaped(shown(console::to_single(v))), "</text></g>\n");
   }
   page.raw("<line class=\"axis\" x1=\"" + coord(left) + "\" x2=\"" + coord(left) + "\" y1=\"" + coord(top) +
            "\" y2=\"" + coord(bottom) + "\"/>\n");

@@ -48,6 +48,7 @@ Outcome run(const std::vector<std::string>& args, const fs::path& cwd) {
     ::dup2(out, 1);
     ::dup2(err, 2);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
@@ -97,9 +98,7 @@ league::League hostile_league() {
   const char* names[] = {"<script>document.body.dataset.owned=1</script>",
                          "<img src=x onerror=document.body.dataset.owned=2>",
                          "A&B \"Q\" 'S' ]]> -->",
-                         "\x01\x02\x7f M\x9a"
-                         "LLER \x81"
-                         "BER",
+                         "\001\002\177 M\232LLER \201BER",
                          "<svg onload=document.body.dataset.owned=3>",
                          "A NAME FAR LONGER THAN ANY COLUMN OF THE TEXT"};
   for (int p = 1; p <= 6; ++p) lg.roster.player_name[p] = names[p - 1];
@@ -314,7 +313,7 @@ fs::path with(const fs::path& page, const std::string& tag, const std::string& a
               const std::string& name) {
   std::string html = file_contents(page);
   html.insert(html.find(tag), addition);
-  const fs::path copy = page.parent_path() / name;
+  fs::path copy = page.parent_path() / name;
   std::ofstream(copy, std::ios::binary) << html;
   return copy;
 }
@@ -357,7 +356,7 @@ fs::path width_probe(const fs::path& page) {
       quoted += ch;
     }
   }
-  const fs::path probe = page.parent_path() / "probe.html";
+  fs::path probe = page.parent_path() / "probe.html";
   std::ofstream(probe, std::ios::binary) << R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>probe</title></head><body style="margin:0">
 <iframe id="page" style="width:375px;height:900px;border:0;display:block" srcdoc=")"
