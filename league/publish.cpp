@@ -237,7 +237,7 @@ svg.bar rect{fill:#1f5fa8}
 figure{margin:1rem 0;break-inside:avoid;page-break-inside:avoid}
 figcaption{font-size:.95rem;color:#333}
 svg.chart{display:block;width:100%;height:auto;max-width:46rem}
-svg.chart text{font-size:15px;fill:#1b1b1b}
+svg.chart text{font-size:18px;fill:#1b1b1b}
 svg.chart .grid{stroke:#d5d8dc;stroke-width:1}
 svg.chart .axis{stroke:#566573;stroke-width:1}
 svg.chart polyline{fill:none;stroke-width:2.2}
@@ -362,16 +362,16 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
     const double v = low + static_cast<double>(i) * step;
     const std::string yy = coord(y(v));
     page.put("<g class=\"tick\"><line class=\"grid\" x1=\"", coord(left), "\" x2=\"", coord(right),
-             "\" y1=\"", yy, "\" y2=\"", yy, "\"/><text x=\"", coord(left - 8), "\" y=\"", coord(y(v) + 4.5),
+             "\" y1=\"", yy, "\" y2=\"", yy, "\"/><text x=\"", coord(left - 8), "\" y=\"", coord(y(v) + 6),
              "\" text-anchor=\"end\">", escaped(shown(console::to_single(v))), "</text></g>\n");
   }
   page.raw("<line class=\"axis\" x1=\"" + coord(left) + "\" x2=\"" + coord(left) + "\" y1=\"" + coord(top) +
            "\" y2=\"" + coord(bottom) + "\"/>\n");
-  // As many day labels as fit, always the last.
-  const std::size_t every = (n + 9) / 10;
+  // As many day labels as fit (eight), always the last.
+  const std::size_t every = (n + 7) / 8;
   for (std::size_t i = 0; i < n; ++i) {
     if ((n - 1 - i) % every != 0) continue;
-    page.raw("<text class=\"day\" x=\"" + coord(x(i)) + "\" y=\"" + coord(bottom + 22) +
+    page.raw("<text class=\"day\" x=\"" + coord(x(i)) + "\" y=\"" + coord(bottom + 26) +
              "\" text-anchor=\"middle\">" + escaped(short_day(weeks[i].day)) + "</text>\n");
   }
   std::vector<std::pair<double, int>> ends;
@@ -388,7 +388,7 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
   }
   // Labels at the lines' ends, pushed apart so that none covers another.
   std::stable_sort(ends.begin(), ends.end());
-  constexpr double gap = 14;
+  constexpr double gap = 19;
   for (std::size_t i = 1; i < ends.size(); ++i)
     ends[i].first = std::max(ends[i].first, ends[i - 1].first + gap);
   if (!ends.empty() && ends.back().first > height - 4) {
@@ -397,7 +397,7 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
       ends[i - 1].first = std::min(ends[i - 1].first, ends[i].first - gap);
   }
   for (const auto& [yy, t] : ends) {
-    page.raw("<text class=\"label\" x=\"" + coord(right + 8) + "\" y=\"" + coord(yy + 4.5) + "\" fill=\"" +
+    page.raw("<text class=\"label\" x=\"" + coord(right + 8) + "\" y=\"" + coord(yy + 6) + "\" fill=\"" +
              colours[static_cast<std::size_t>(t - 1)] + "\">" + team_name(t) + "</text>\n");
   }
   page.raw(
