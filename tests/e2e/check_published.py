@@ -275,6 +275,9 @@ def main(league_dir, out_dir):
                 problems.append("player %d has no titled chart of his scores" % p["no"])
             if spark is not None and len(spark.first("polyline").attrs["points"].split()) != len(recorded):
                 problems.append("player %d's chart has not one point per score" % p["no"])
+            slots = [s if value(s) != 0 else "none" for s in p["scores"]]
+            if spark is not None and spark.first("desc").text() != "Oldest first: %s. The scores are in the table below." % ", ".join(slots):
+                problems.append("player %d's chart describes %r" % (p["no"], spark.first("desc").text()))
             if before is None:
                 want = "\u2013"
             else:
@@ -287,6 +290,23 @@ def main(league_dir, out_dir):
                     want = "0.00" if move == 0 else "%+.2f" % move
             if c[11] != want:
                 problems.append("player %d moved %r, not %r" % (p["no"], c[11], want))
+    # Each team's table of the last 20 scores, oldest first.
+    for section in root.all("section", "team"):
+        table = section.first("table", "scores")
+        players = section.first("table", "players")
+        if players is None:
+            continue
+        numbers = [int(cells(r)[0].text()) for r in players.first("tbody").all("tr")]
+        rows = list(table.first("tbody").all("tr")) if table is not None else []
+        if len(rows) != len(numbers):
+            problems.append("%s: %d rows of scores for %d players" % (section.first("h3").text(), len(rows), len(numbers)))
+        for row, no in zip(rows, numbers):
+            p = league["players"][no - 1]
+            want = [p["name"]] + [s if value(s) != 0 else "\u2013" for s in p["scores"]]
+            if [c.text() for c in cells(row)] != want:
+                problems.append("scores of player %d shown as %r" % (no, [c.text() for c in cells(row)]))
+    if any(m.attrs.get("http-equiv") for m in root.all("meta")):
+        problems.append("the page has a meta http-equiv")
     if seen != {p["no"] for p in league["players"]}:
         problems.append("players missing from the page: %r" % sorted({p["no"] for p in league["players"]} - seen))
 
