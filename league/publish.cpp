@@ -59,6 +59,11 @@ std::string team_name(int t) { return "Team " + std::to_string(t); }
 
 bool has_score(const std::string& score) { return console::text_value(score) != 0; }
 
+// The league's name; a league not yet set up has none.
+std::string title_of(const LeagueSettings& s) {
+  return trimmed(s.league_name).empty() ? "League standings" : s.league_name;
+}
+
 std::string method_text(const LeagueSettings& s) {
   const int method = whole(s.handicap_method);
   if (method == 20 || method == 13) {
@@ -278,7 +283,7 @@ class Page {
 void header(Page& page, const League& lg, std::string_view saved_at) {
   const LeagueSettings& s = lg.settings;
   page.raw("<header>\n<h1>");
-  page.text(s.league_name);
+  page.text(title_of(s));
   page.raw("</h1>\n<p class=\"facts\">");
   if (!trimmed(s.league_day).empty()) {
     page.text(s.league_day);
@@ -540,7 +545,7 @@ std::string page_of(const League& lg, std::string_view saved_at, const std::vect
   page.raw(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
-  page.text(lg.settings.league_name);
+  page.text(title_of(lg.settings));
   page.raw(": standings</title>\n<style>\n");
   page.raw(css);
   page.raw("</style>\n</head>\n<body>\n");
@@ -575,7 +580,7 @@ std::string text_of(const League& lg, std::string_view saved_at) {
     out += text + "\n";
   };
   const LeagueSettings& s = lg.settings;
-  line(column_text(s.league_name, columns));
+  line(column_text(title_of(s), columns));
   std::string facts = trimmed(s.league_day);
   if (!facts.empty()) facts += ", ";
   facts += shown(s.holes) + " holes, par " + shown(s.course_par);

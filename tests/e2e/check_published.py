@@ -177,8 +177,9 @@ def main(league_dir, out_dir):
         problems.append("no print rules that keep a chart on one page")
 
     # The league's own words.
-    if root.first("h1") is None or root.first("h1").text() != league["name"]:
-        problems.append("heading %r, not the league's name %r" % (root.first("h1") and root.first("h1").text(), league["name"]))
+    name = league["name"] or "League standings"
+    if root.first("h1") is None or root.first("h1").text() != name:
+        problems.append("heading %r, not the league's name %r" % (root.first("h1") and root.first("h1").text(), name))
     officers = [d.text() for d in root.first("dl", "officers").all("dd")]
     if officers != league["officers"]:
         problems.append("officers %r, not %r" % (officers, league["officers"]))

@@ -160,7 +160,9 @@ std::vector<Case> cases() {
   const league::League demo = parsed(demo_file());
   league::League renamed = demo;
   renamed.roster.player_name[3] = "NEWCOMER NED";  // not in the weeks before: his move is "new"
+  const league::League empty = parsed(file_contents(fs::path(FAIRWICK_EXAMPLES) / "new" / "LEAGDAT"));
   return {
+      {"a new league, not yet set up", empty, {}},
       {"demo, no history", demo, {}},
       {"demo, one saved week", demo, {{end - 7200, demo}, {end - 60, demo}}},
       {"demo, a season", renamed, season(demo, 15, end)},
@@ -392,7 +394,7 @@ TEST(Publish, InAHeadlessBrowser) {
     if (!on_path(tool)) GTEST_SKIP() << tool << " (Debian packages chromium, poppler-utils) is not installed";
   }
   std::vector<Case> all = cases();
-  for (const Case* c : {&all[2], &all[3], &all[4]}) {
+  for (const Case* c : {&all[3], &all[4], &all[5]}) {
     SCOPED_TRACE(c->name);
     LeagueDir dir(std::nullopt);
     lay_out(dir, *c);
