@@ -258,7 +258,7 @@ body{max-width:none;padding:0;font-size:10pt}
 h2{break-after:avoid;page-break-after:avoid}
 h3{break-after:avoid;page-break-after:avoid}
 .scroll{overflow:visible}
-svg.chart{max-width:100%}
+svg.chart{max-width:15cm}
 tr,figure,section.team{break-inside:avoid;page-break-inside:avoid}
 th,td{padding:.1rem .35rem}
 }
@@ -294,7 +294,9 @@ void header(Page& page, const League& lg, std::string_view saved_at) {
   page.plain(method_text(s));
   page.raw("</p>\n<dl class=\"officers\">\n");
   const std::pair<const char*, const std::string*> officers[] = {
-      {"President", &s.president}, {"Substitutes", &s.sub_coordinator}, {"Handicapper", &s.handicapper}};
+      {"President", &s.president},
+      {"Substitute coordinator", &s.sub_coordinator},
+      {"Handicapper", &s.handicapper}};
   for (const auto& [role, who] : officers) {
     page.raw("<dt>");
     page.raw(role);
