@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -196,29 +197,33 @@ void lay_out(const LeagueDir& dir, const Case& c) {
 std::string checker() { return (fs::path(FAIRWICK_TESTS_DIR) / "e2e" / "check_published.py").string(); }
 
 TEST(Publish, EveryLeagueAndSeasonReadsBackFromThePage) {
-  for (const Case& c : cases()) {
+  const std::vector<Case> all = cases();
+  std::vector<std::unique_ptr<LeagueDir>> dirs;
+  std::vector<std::string> leagues;
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
-    LeagueDir dir(std::nullopt);
+    const LeagueDir& dir = *dirs.emplace_back(std::make_unique<LeagueDir>(std::nullopt));
     lay_out(dir, c);
-    const std::string before = dir.league();
+    leagues.push_back(dir.league());
     const Outcome r = fairwick({"--publish", "site/members"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
     const fs::path out = dir.path() / "site" / "members";
     const Outcome check = run({"python3", checker(), dir.path().string(), out.string()}, dir.path());
     EXPECT_EQ(check.status, 0) << check.out << check.err;
-
-    // The same league and history give the same bytes, whenever they are published; no lock
-    // is left behind and the league is as it was.
-    const std::string page = file_contents(out / "index.html");
-    const std::string text = file_contents(out / "standings.txt");
-    ::sleep(1);
-    ASSERT_EQ(fairwick({"--publish", "again"}, dir.path()).status, 0);
-    EXPECT_EQ(file_contents(dir.path() / "again" / "index.html"), page);
-    EXPECT_EQ(file_contents(dir.path() / "again" / "standings.txt"), text);
-    EXPECT_EQ(dir.league(), before);
-    EXPECT_FALSE(fs::exists(dir.path() / "LEAGDAT.fairwick-lock"));
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+  }
+  // The same league and history give the same bytes when published again a second later; no
+  // lock is left behind and the league is as it was.
+  ::sleep(1);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(all[i].name);
+    const fs::path& at = dirs[i]->path();
+    ASSERT_EQ(fairwick({"--publish", "again"}, at).status, 0);
+    for (const char* file : {"index.html", "standings.txt"})
+      EXPECT_EQ(file_contents(at / "again" / file), file_contents(at / "site" / "members" / file)) << file;
+    EXPECT_EQ(dirs[i]->league(), leagues[i]);
+    EXPECT_FALSE(fs::exists(at / "LEAGDAT.fairwick-lock"));
   }
 }
 
