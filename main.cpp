@@ -22,7 +22,7 @@ namespace {
 constexpr const char* usage =
     "Usage: fairwick [--printer PATH | --print-service[=QUEUE]]\n"
     "       fairwick --explain NAME | --export-csv FILE | --schedule N [WEEKS]\n"
-    "       fairwick --history | --restore WHICH | --new-league\n"
+    "       fairwick --history | --restore WHICH | --publish DIR | --new-league\n"
     "A secretary for a golf league. Run it in the directory that holds the league file LEAGDAT,\n"
     "a regular file that one FAIRWICK at a time works on; a save replaces it whole and keeps\n"
     "the league it replaced in LEAGDAT.history/ (the newest 52).\n"

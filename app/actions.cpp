@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "league/files.hpp"
 #include "league/history.hpp"
 #include "league/league_file.hpp"
+#include "league/publish.hpp"
 #include "league/schedule.hpp"
 #include "league/unicode_text.hpp"
 
@@ -139,11 +142,60 @@ int restore(const std::string& which) {
   }
 }
 
+// The members' page and the standings as text in `target`, from the league and its history.
+// Nothing is locked: both are only read. Each file is written beside its old self and renamed.
+int publish(const std::string& target) {
+  league::League lg;
+  if (const auto why = load(lg)) return refuse(*why);
+  struct stat info {};
+  std::tm local{};
+  if (::stat(league_file_name.c_str(), &info) != 0 || ::localtime_r(&info.st_mtime, &local) == nullptr) {
+    return refuse("cannot tell when " + league_file_name + " was saved: " + std::strerror(errno));
+  }
+  char saved_at[32];
+  std::strftime(saved_at, sizeof saved_at, "%Y-%m-%d %H:%M:%S", &local);
+
+  league::DiskStore files(".");
+  std::vector<league::SavedLeague> kept;
+  try {
+    const std::string folder = league::history_folder_name(league_file_name);
+    for (const league::HistoryEntry& entry :
+         league::newest_first(league_file_name, files.history_names(league_file_name))) {
+      try {
+        const league::FileRead file = files.read(folder + "/" + entry.file_name);
+        league::SavedLeague saved{entry.time, {}};
+        if (file.exists && file.complete && league::parse_league(file.bytes, saved.league).complete)
+          kept.push_back(std::move(saved));
+      } catch (const league::NotARegularFile&) {
+        // No kept league: it stands for no week.
+      }
+    }
+  } catch (const Failure& e) {
+    return refuse(e.what());
+  }
+  const league::PublishedLeague pages = league::publish_league(lg, saved_at, kept);
+
+  std::error_code error;
+  std::filesystem::create_directories(target, error);
+  if (error || !std::filesystem::is_directory(target, error)) {
+    return refuse("cannot write " + target + ": " +
+                  (error ? error.message() : std::string("not a directory")));
+  }
+  try {
+    league::DiskStore out(target);
+    out.replace("standings.txt", pages.standings);
+    out.replace("index.html", pages.page);
+  } catch (const Failure& e) {
+    return refuse("cannot write " + target + ": " + e.what());
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool is_action(std::string_view arg) {
   return arg == "--explain" || arg == "--export-csv" || arg == "--schedule" || arg == "--history" ||
-         arg == "--restore";
+         arg == "--restore" || arg == "--publish";
 }
 
 int run_action(int argc, char** argv, int at) {
@@ -179,6 +231,10 @@ int run_action(int argc, char** argv, int at) {
   if (action == "--history") {
     if (const auto bad = needs(0, 0, "")) return *bad;
     return history();
+  }
+  if (action == "--publish") {
+    if (const auto bad = needs(1, 1, "DIR")) return *bad;
+    return publish(operands[0]);
   }
   if (const auto bad = needs(1, 1, "WHICH")) return *bad;
   return restore(operands[0]);

@@ -1,6 +1,7 @@
 // The command-line actions that need no screen: a handicap explained, the league as CSV, a
-// round-robin schedule, the kept leagues and a restore. Each works on LEAGDAT in the current
-// directory, read with the program's loader, and writes to standard output or the file named.
+// round-robin schedule, the kept leagues, a restore and the members' page. Each works on LEAGDAT
+// in the current directory, read with the program's loader, and writes to standard output or the
+// file named (a folder for the page).
 #pragma once
 
 #include <string_view>
@@ -22,11 +23,14 @@ inline constexpr const char* actions_help =
     "  --restore WHICH       put back the kept league WHICH (its name or time stamp as\n"
     "                        --history shows it), keeping the current LEAGDAT first;\n"
     "                        refused while a FAIRWICK has the league open\n"
+    "  --publish DIR         the members' page DIR/index.html (standings, the season's\n"
+    "                        charts, the players) and DIR/standings.txt, plain text\n"
     "\n"
     "Examples:  fairwick --explain smith\n"
     "           fairwick --export-csv league.csv\n"
     "           fairwick --schedule 8 14\n"
-    "           fairwick --restore 2026-03-04-190512\n";
+    "           fairwick --restore 2026-03-04-190512\n"
+    "           fairwick --publish site\n";
 
 // Whether the option names one of the actions.
 bool is_action(std::string_view arg);
