@@ -158,17 +158,14 @@ int publish(const std::string& target) {
   league::DiskStore files(".");
   std::vector<league::SavedLeague> kept;
   try {
-    const std::string folder = league::history_folder_name(league_file_name);
-    for (const league::HistoryEntry& entry :
-         league::newest_first(league_file_name, files.history_names(league_file_name))) {
-      try {
-        const league::FileRead file = files.read(folder + "/" + entry.file_name);
-        league::SavedLeague saved{entry.time, {}};
-        if (file.exists && file.complete && league::parse_league(file.bytes, saved.league).complete)
-          kept.push_back(std::move(saved));
-      } catch (const league::NotARegularFile&) {
-        // No kept league: it stands for no week.
-      }
+    for (const league::KeptLeague& entry : league::kept_leagues_of(files, league_file_name)) {
+      // Only a complete league stands for a week; a link is not followed.
+      if (!entry.complete) continue;
+      const league::KeptFile file = files.read_kept(league_file_name, entry.entry.file_name);
+      league::SavedLeague saved{entry.saved, {}};
+      if (file.not_a_file.empty() && file.file.complete &&
+          league::parse_league(file.file.bytes, saved.league).complete)
+        kept.push_back(std::move(saved));
     }
   } catch (const Failure& e) {
     return refuse(e.what());

@@ -78,9 +78,9 @@ def season(league_dir):
     saves = []
     folder = os.path.join(league_dir, "LEAGDAT.history")
     for name in os.listdir(folder) if os.path.isdir(folder) else []:
-        m = re.fullmatch(r"LEAGDAT\.(\d{4}-\d\d-\d\d)-(\d{6})(?:\.([1-9]\d*))?", name)
+        m = re.fullmatch(r"LEAGDAT\.(\d{4})\.(\d{4}-\d\d-\d\d)-(\d{6})", name)
         if m:
-            saves.append((m.group(1), m.group(2), int(m.group(3) or 1), name))
+            saves.append((m.group(2), m.group(3), int(m.group(1)), name))
     by_day = {}
     for day, clock, nth, name in sorted(saves):
         league = read_league(os.path.join(folder, name))

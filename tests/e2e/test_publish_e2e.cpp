@@ -178,18 +178,20 @@ void lay_out(const LeagueDir& dir, const Case& c) {
   dir.write(league::format_league(c.league));
   const fs::path history = dir.path() / league::history_folder_name("LEAGDAT");
   fs::create_directory(history);
-  for (const Save& s : c.history) {
-    int nth = 1;
-    while (fs::exists(history / league::history_entry_name("LEAGDAT", s.when, nth))) ++nth;
-    std::ofstream(history / league::history_entry_name("LEAGDAT", s.when, nth), std::ios::binary)
-        << league::format_league(s.league);
-  }
+  // Each kept league is named and dated as a save leaves it: its number in the order of keeping,
+  // the time it was saved, and that time as the file's own.
+  long order = 0;
+  const auto keep = [&](std::time_t when, const std::string& bytes) {
+    const fs::path file = history / league::history_entry_name("LEAGDAT", ++order, when);
+    std::ofstream(file, std::ios::binary) << bytes;
+    const timespec written[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), written, 0), 0);
+  };
   if (!c.history.empty()) {
     std::ofstream(history / "notes.txt") << "not a league\n";
-    std::ofstream(history / league::history_entry_name("LEAGDAT", c.history.front().when - 86400, 1),
-                  std::ios::binary)
-        << league::format_league(c.league).substr(0, 300);
+    keep(c.history.front().when - 86400, league::format_league(c.league).substr(0, 300));
   }
+  for (const Save& s : c.history) keep(s.when, league::format_league(s.league));
   const timespec times[2] = {{league_saved_at(), 0}, {league_saved_at(), 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.league_file().c_str(), times, 0), 0);
 }
