@@ -33,6 +33,11 @@ class PrinterPort {
   virtual void cancel_printout() noexcept {}
 };
 
+// What a printer device that is not there says about the ways to print that there are.
+inline constexpr const char* printer_advice =
+    "To print on this machine, start fairwick with --print-service (a printer that the system "
+    "knows) or --printer FILE (printouts appended to FILE)";
+
 // A printer device or a spool file, opened for appending. A write that cannot go on within
 // `wait_ms` counts as a printer that is not ready, so the message shows and Esc can act.
 class DevicePort : public PrinterPort {

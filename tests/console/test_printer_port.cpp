@@ -1,12 +1,17 @@
-// The printer device: a spool file is appended to, a device that is not there or takes nothing
-// is not ready, other faults are failures.
+// The printer device: a spool file is appended to, a printer that is off or takes nothing is
+// not ready, a device that is not there and other faults are failures.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "console/printer.hpp"
 #include "support/fixtures.hpp"
@@ -31,14 +36,40 @@ TEST(DevicePort, ASpoolFileIsAppendedTo) {
   EXPECT_EQ(file_contents(file), "EARLIER\r\nFIRST LINE\r\nNEXT\r\n");
 }
 
-TEST(DevicePort, PrintersThatAreNotThereAreNotReady) {
+// A pipe without a reader may get one: it is waited for.
+TEST(DevicePort, APipeWithoutAReaderIsNotReady) {
   TempDir dir;
   const auto fifo = dir.path / "lp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {std::string("/dev/fairwick-no-such-printer"), fifo.string()}) {
+  DevicePort port(fifo.string());
+  EXPECT_THROW(port.send("X"), PrinterNotReady);
+}
+
+// A device that is not there does not come by waiting: a failure with its reason, which names
+// the ways to print that there are.
+TEST(DevicePort, ADeviceThatIsNotThereIsAFailureThatSaysHowToPrint) {
+  TempDir dir;
+  std::vector<std::string> paths = {"/dev/fairwick-no-such-printer", "/dev/null/lp0"};
+  // A device file with no driver behind it, as /dev/lp0 without a parallel port (where device
+  // files can be made).
+  const auto node = dir.path / "lp0";
+  if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(511, 0)) == 0) paths.push_back(node.string());
+  for (const std::string& path : paths) {
     DevicePort port(path);
-    EXPECT_THROW(port.send("X"), PrinterNotReady) << path;
+    try {
+      port.send("X");
+      ADD_FAILURE() << path << " took the bytes";
+    } catch (const PrinterNotReady& e) {
+      ADD_FAILURE() << path << " counted as not ready: " << e.what();
+    } catch (const Failure& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("printer " + path + ": ", 0), 0U) << what;
+      EXPECT_EQ(what.substr(what.size() - std::string(printer_advice).size()), printer_advice) << what;
+      EXPECT_EQ(what.substr(e.name_at, e.name_size), path);
+    }
   }
+  if (paths.size() < 3)
+    GTEST_SKIP() << "no device file can be made here (it needs root): " << std::strerror(errno);
 }
 
 // A printer that stops taking bytes: the write gives up after the wait, so the not-ready message
