@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/write_all.hpp"
+#include "console/cp437.hpp"
 
 namespace fairwick::console {
 
@@ -66,7 +67,9 @@ void DevicePort::send(std::string_view bytes) {
     if (fd < 0) raise_open_error(path_, errno);
     fd_ = fd;
   }
-  const int err = write_all(fd_, bytes.data(), bytes.size(), wait_ms_);
+  // A printer file is read on terminals too (cat): no byte of a league text reaches it as a control.
+  const std::string printable = printer_code_page(bytes);
+  const int err = write_all(fd_, printable.data(), printable.size(), wait_ms_);
   if (err == ETIMEDOUT) raise_printer_error(path_, err);  // it takes nothing: not ready, still open
   if (err != 0) {
     close_device();
@@ -79,6 +82,8 @@ Printer::Printer(PrinterPort& port, std::function<void()> not_ready)
 
 void Printer::Device::put(std::uint8_t ch) {
   if (col > print_width) line_end();
+  // The printer's own controls come only from the printer: in a text they are marks.
+  if (!own_control && (ch == '\r' || ch == '\n' || ch == '\f')) ch = '?';
   statement += static_cast<char>(ch);
   ++col;
 }
@@ -130,6 +135,13 @@ void Printer::print_number(float value, End end) {
 void Printer::print_double(double value, End end) {
   place_double(device_, value, end);
   if (end == End::line) send_statement();
+}
+
+void Printer::print_control(std::string_view controls) {
+  device_.own_control = true;
+  place_text(device_, controls, End::line);
+  device_.own_control = false;
+  send_statement();
 }
 
 void Printer::print_line() {

@@ -67,6 +67,9 @@ class Printer {
   void print_number(float value, End end = End::line);
   void print_double(double value, End end = End::line);
   void print_line();
+  // A print statement of the printer's own controls: "\f" for a page break, a line feed. In any
+  // other printed text, a form feed, carriage return or line feed is no control: it prints as "?".
+  void print_control(std::string_view controls);
 
   // A printout begins, ends (its last statement sent, and the port told; a port that is not
   // ready is waited for like a statement) or is given up after a failure.
@@ -82,6 +85,7 @@ class Printer {
     void put(std::uint8_t ch) override;
     void line_end() override;
     int col = 1;
+    bool own_control = false;  // placing what print_control() prints
     std::string statement;
   };
 

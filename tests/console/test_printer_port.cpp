@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "console/printer.hpp"
 #include "support/fixtures.hpp"
+#include "support/memory_port.hpp"
 
 namespace fairwick::console {
 namespace {
@@ -34,6 +36,38 @@ TEST(DevicePort, ASpoolFileIsAppendedTo) {
     printer.print_text("NEXT");
   }
   EXPECT_EQ(file_contents(file), "EARLIER\r\nFIRST LINE\r\nNEXT\r\n");
+}
+
+// A league text that holds control bytes (only a damaged or hand-made league file can) prints
+// them as the console shows them: the printer file, read on a terminal, gets "?" where the
+// code page has no printable character; a text queue of the print service gets the glyphs. The
+// printer's own line ends and page breaks stay.
+TEST(DevicePort, ControlBytesOfATextAreNeverSentAsControls) {
+  const std::string text(
+      "A\x1b]52;c;SGk=\x07"
+      "B\rC\nD\fE\x01"
+      "F\x7f"
+      "G\0H",
+      26);
+  TempDir dir;
+  const auto file = dir.path / "printer.txt";
+  {
+    DevicePort port(file.string());
+    Printer printer(port, [] {});
+    printer.print_text(text);
+    printer.print_control("\f");
+  }
+  EXPECT_EQ(file_contents(file), "A?]52;c;SGk=?B?C?D?E?F?G H\r\n\f\r\n");
+
+  fairwick::testing::MemoryPort memory;
+  Printer printer(memory, [] {});
+  printer.print_text(text);
+  printer.print_control("\f");
+  EXPECT_EQ(printout_to_utf8(memory.bytes),
+            "A\xe2\x86\x90]52;c;SGk=\xe2\x80\xa2"
+            "B?C?D?E\xe2\x98\xba"
+            "F\xe2\x8c\x82"
+            "G H\r\n\f\r\n");  // ← • ☺ ⌂
 }
 
 // A pipe without a reader may get one: it is waited for.
