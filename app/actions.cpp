@@ -230,6 +230,10 @@ std::string operand_name(std::string_view form, std::size_t k) {
   }
 }
 
+int empty_operand(const std::string& name, const std::string& option, const std::string& usage) {
+  return wrong("the " + name + " for " + option + " is empty: " + usage);
+}
+
 }  // namespace
 
 bool is_action(std::string_view arg) { return find_action(arg) != nullptr; }
@@ -252,9 +256,10 @@ int run_action(int argc, char** argv, int at) {
     }
     const std::string_view arg = argv[i];
     if (is_action(arg) || arg == "--new-league") {
-      const std::string other(arg);
-      return wrong((i < at ? other + " and " + option : option + " and " + other) +
-                   " are two actions; give one at a time");
+      std::string both(i < at ? arg : std::string_view(option));
+      both += " and ";
+      both += i < at ? std::string_view(option) : arg;
+      return wrong(both + " are two actions; give one at a time");
     }
     if (i < at) continue;
     if (option_like(arg)) {
@@ -269,7 +274,7 @@ int run_action(int argc, char** argv, int at) {
     return wrong("the option " + option + " needs " + std::string(action.form) + ": " + usage);
   for (std::size_t k = 0; k < operands.size(); ++k) {
     if (operands[k].empty()) {
-      return wrong("the " + operand_name(action.form, k) + " for " + option + " is empty: " + usage);
+      return empty_operand(operand_name(action.form, k), option, usage);
     }
   }
   return action.run(operands);

@@ -78,7 +78,11 @@ std::optional<std::string> league_own_file(const std::string& league_dir, const 
     if (own_name(league_name, name) && same_file(info, dir / name)) return "is the same file as " + name;
   }
   for (const std::string& name : names_in(history)) {
-    if (same_file(info, history / name)) return "is the same file as " + history_name + "/" + name;
+    if (same_file(info, history / name)) {
+      std::string what = "is the same file as " + history_name;
+      what += "/" + name;
+      return what;
+    }
   }
   return std::nullopt;
 }
