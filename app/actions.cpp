@@ -1,7 +1,5 @@
 #include "app/actions.hpp"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>

@@ -34,8 +34,10 @@ inline constexpr const char* actions_help =
 // Whether the option names one of the actions.
 bool is_action(std::string_view arg);
 
-// Runs the action argv[at] with the arguments after it. Returns the exit status: 0, 1 with one
-// line on stderr when it cannot be done, 2 for a wrong command line.
+// Runs the action argv[at] with the arguments after it. The options of the screens may stand
+// before it; a second action, or anything after its arguments, makes the command line wrong.
+// Returns the exit status: 0, 1 with one line on stderr when it cannot be done, 2 with one line
+// that says what is wrong for a wrong command line.
 int run_action(int argc, char** argv, int at);
 
 }  // namespace fairwick::app
