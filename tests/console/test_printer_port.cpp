@@ -87,7 +87,9 @@ TEST(DevicePort, ADeviceThatIsNotThereIsAFailureThatSaysHowToPrint) {
   // A device file with no driver behind it, as /dev/lp0 without a parallel port (where device
   // files can be made).
   const auto node = dir.path / "lp0";
-  if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(511, 0)) == 0) paths.push_back(node.string());
+  const bool made = ::mknod(node.c_str(), S_IFCHR | 0600, makedev(511, 0)) == 0;
+  const int why_not = errno;
+  if (made) paths.push_back(node.string());
   for (const std::string& path : paths) {
     DevicePort port(path);
     try {
@@ -102,8 +104,7 @@ TEST(DevicePort, ADeviceThatIsNotThereIsAFailureThatSaysHowToPrint) {
       EXPECT_EQ(what.substr(e.name_at, e.name_size), path);
     }
   }
-  if (paths.size() < 3)
-    GTEST_SKIP() << "no device file can be made here (it needs root): " << std::strerror(errno);
+  if (!made) GTEST_SKIP() << "no device file can be made here (it needs root): " << std::strerror(why_not);
 }
 
 // A printer that stops taking bytes: the write gives up after the wait, so the not-ready message
