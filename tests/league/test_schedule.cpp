@@ -62,7 +62,8 @@ TEST(Schedule, EveryPairOnceARoundForTwoToTwelveTeams) {
   }
 }
 
-// In every round, also a repeated one, the home and the away games of each team differ by one at most.
+// In every round, also a repeated one, the home and the away games of each team differ by one at
+// most.
 TEST(Schedule, HomeAndAwayGamesOfARoundDifferByOneAtMost) {
   for (int n = schedule_min_teams; n <= schedule_max_teams; ++n) {
     const int rounds = round_weeks(n);
