@@ -260,6 +260,7 @@ int run_action(int argc, char** argv, int at) {
       return wrong(both + " are two actions; give one at a time");
     }
     if (i < at) continue;
+    if (option_like(arg) && operands.size() < action.least) break;  // what is missing is said below
     if (option_like(arg)) {
       return wrong(std::string(arg) + " cannot follow " + form +
                    ": nothing goes after an action's arguments");

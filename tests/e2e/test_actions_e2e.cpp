@@ -159,6 +159,7 @@ TEST(Actions, CommandLineMistakesAndAMissingLeague) {
       {{"--explain", "A", "--printer", "p"},
        2,
        "fairwick: --printer cannot follow --explain NAME: nothing goes after an action's arguments\n"},
+      {{"--explain", "-h"}, 2, "fairwick: the option --explain needs NAME: fairwick --explain NAME\n"},
       {{"--restore", ""}, 2, "fairwick: the WHICH for --restore is empty: fairwick --restore WHICH\n"},
       // What was typed is echoed with its control characters shown, never sent to the terminal.
       {{"--explain", "\x1b]52;c;SGVsbG8=\x07"},
