@@ -10,6 +10,7 @@
 #include "app/actions.hpp"
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
+#include "common/escaped.hpp"
 #include "console/print_service.hpp"
 #include "console/printer.hpp"
 #include "console/terminal.hpp"
@@ -105,7 +106,8 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, "fairwick: unknown argument '%s'\n%s", arg.c_str(), usage);
+      std::fprintf(stderr, "fairwick: unknown argument '%s'\n%s", fairwick::escaped_controls(arg).c_str(),
+                   usage);
       return 2;
     }
   }

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "common/escaped.hpp"
 #include "league/csv_export.hpp"
 #include "league/explain.hpp"
 #include "league/files.hpp"
 #include "league/history.hpp"
 #include "league/league_file.hpp"
+#include "league/own_files.hpp"
 #include "league/publish.hpp"
 #include "league/schedule.hpp"
 #include "league/unicode_text.hpp"
@@ -27,15 +29,15 @@ namespace {
 
 using league::league_file_name;
 
-int refuse(const std::string& why) {
-  std::fprintf(stderr, "fairwick: %s\n", why.c_str());
-  return 1;
+// The messages echo what was typed and what a league holds: shown on the terminal, never obeyed.
+int say(const std::string& why, int status) {
+  std::fprintf(stderr, "fairwick: %s\n", escaped_controls(why).c_str());
+  return status;
 }
 
-int wrong(const std::string& why) {
-  std::fprintf(stderr, "fairwick: %s\n", why.c_str());
-  return 2;
-}
+int refuse(const std::string& why) { return say(why, 1); }
+
+int wrong(const std::string& why) { return say(why, 2); }
 
 int put(std::FILE* out, const std::string& text, const std::string& where) {
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
@@ -79,23 +81,51 @@ int explain(const std::string& typed) {
   return put(stdout, *text, "standard output");
 }
 
-int export_csv(const std::string& target) {
-  league::League lg;
-  if (const auto why = load(lg)) return refuse(*why);
-  const std::string csv = league::league_csv(lg);
-  if (target == "-") return put(stdout, csv, "standard output");
-  struct stat league_info {};
-  struct stat target_info {};
-  if (::stat(league_file_name.c_str(), &league_info) == 0 && ::stat(target.c_str(), &target_info) == 0 &&
-      league_info.st_dev == target_info.st_dev && league_info.st_ino == target_info.st_ino) {
-    return refuse(target + " is the league file itself; name another file for the export");
-  }
+// Whether the two targets are one file: the same name, or two names of it.
+bool same_target(const std::string& a, const std::string& b) {
+  if (a == "-" || b == "-") return a == b;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path first = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  if (ec) return a == b;
+  const fs::path second = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return a == b || (!ec && first == second);
+}
+
+// Writes `text` to `target`, "-" being the standard output.
+int write_table(const std::string& target, const std::string& text) {
+  if (target == "-") return put(stdout, text, "standard output");
   std::FILE* out = std::fopen(target.c_str(), "wb");
   if (out == nullptr) return refuse("cannot write " + target + ": " + std::strerror(errno));
-  const int status = put(out, csv, target);
+  const int status = put(out, text, target);
   if (std::fclose(out) != 0 && status == 0)
     return refuse("cannot write " + target + ": " + std::strerror(errno));
   return status;
+}
+
+// The players' table to the first file, the teams' to the second: named, beside the first, or
+// none when the players go to the standard output, which holds one table.
+int export_csv(const std::vector<std::string>& operands) {
+  const std::string& players = operands[0];
+  const std::string teams = operands.size() > 1 ? operands[1]
+                            : players == "-"    ? std::string()
+                                                : league::teams_file_beside(players);
+  if (same_target(players, teams)) {
+    return wrong(players == "-"
+                     ? "the players and the teams cannot both go to the standard output"
+                     : "the players and the teams are two tables for two files, not " + players + " twice");
+  }
+  for (const std::string& target : {players, teams}) {
+    if (target.empty() || target == "-") continue;
+    if (const auto what = league::league_own_file(".", league_file_name, target)) {
+      return refuse(target + " " + *what + "; name another file for the export");
+    }
+  }
+  league::League lg;
+  if (const auto why = load(lg)) return refuse(*why);
+  if (const int status = write_table(players, league::players_csv(lg))) return status;
+  if (teams.empty()) return 0;
+  return write_table(teams, league::teams_csv(lg));
 }
 
 int schedule(int teams, std::optional<int> weeks) {
@@ -188,53 +218,122 @@ int publish(const std::string& target) {
   return 0;
 }
 
-}  // namespace
+int explain_action(const std::vector<std::string>& operands) { return explain(operands[0]); }
 
-bool is_action(std::string_view arg) {
-  return arg == "--explain" || arg == "--export-csv" || arg == "--schedule" || arg == "--history" ||
-         arg == "--restore" || arg == "--publish";
+int schedule_action(const std::vector<std::string>& operands) {
+  const auto teams = number_in(operands[0], league::schedule_min_teams, league::schedule_max_teams);
+  if (!teams) return wrong("the number of teams for --schedule is 2 to 12, not " + operands[0]);
+  std::optional<int> weeks;
+  if (operands.size() == 2) {
+    weeks = number_in(operands[1], 1, league::schedule_max_weeks);
+    if (!weeks) {
+      return wrong("the number of weeks for --schedule is 1 to " +
+                   std::to_string(league::schedule_max_weeks) + ", not " + operands[1]);
+    }
+  }
+  return schedule(*teams, weeks);
 }
 
+int history_action(const std::vector<std::string>& /*operands*/) { return history(); }
+
+int restore_action(const std::vector<std::string>& operands) { return restore(operands[0]); }
+
+int publish_action(const std::vector<std::string>& operands) { return publish(operands[0]); }
+
+// The actions: the option, the least and most arguments it takes, how they are written, and
+// what it does with them (their number already checked, none of them empty).
+struct Action {
+  std::string_view option;
+  std::size_t least;
+  std::size_t most;
+  std::string_view form;
+  int (*run)(const std::vector<std::string>& operands);
+};
+
+constexpr Action actions[] = {
+    {"--explain", 1, 1, "NAME", explain_action},
+    {"--export-csv", 1, 2, "FILE [TEAMS-FILE]", export_csv},
+    {"--schedule", 1, 2, "N [WEEKS]", schedule_action},
+    {"--history", 0, 0, "", history_action},
+    {"--restore", 1, 1, "WHICH", restore_action},
+    {"--publish", 1, 1, "DIR", publish_action},
+};
+
+const Action* find_action(std::string_view option) {
+  for (const Action& a : actions) {
+    if (a.option == option) return &a;
+  }
+  return nullptr;
+}
+
+// What cannot be an action's argument: an option of the program ("-" is a file).
+bool option_like(std::string_view arg) { return arg.substr(0, 2) == "--" || arg == "-h"; }
+
+// The name of the k-th argument in the action's form: "N [WEEKS]" has N and WEEKS.
+std::string operand_name(std::string_view form, std::size_t k) {
+  std::string names(form);
+  for (char& ch : names) {
+    if (ch == '[' || ch == ']') ch = ' ';
+  }
+  std::size_t from = 0;
+  for (std::size_t i = 0;; ++i) {
+    from = names.find_first_not_of(' ', from);
+    if (from == std::string::npos) return "argument";
+    const std::size_t to = std::min(names.find(' ', from), names.size());
+    if (i == k) return names.substr(from, to - from);
+    from = to;
+  }
+}
+
+int empty_operand(const std::string& name, const std::string& option, const std::string& usage) {
+  return wrong("the " + name + " for " + option + " is empty: " + usage);
+}
+
+}  // namespace
+
+bool is_action(std::string_view arg) { return find_action(arg) != nullptr; }
+
 int run_action(int argc, char** argv, int at) {
-  const std::string action = argv[at];
-  const std::vector<std::string> operands(argv + at + 1, argv + argc);
-  const auto needs = [&](std::size_t low, std::size_t high, const char* form) -> std::optional<int> {
-    if (operands.size() >= low && operands.size() <= high) return std::nullopt;
-    if (high == 0) return wrong("the option " + action + " takes no arguments");
-    return wrong("the option " + action + " needs " + form + ": fairwick " + action + " " + form);
-  };
-  if (action == "--explain") {
-    if (const auto bad = needs(1, 1, "NAME")) return *bad;
-    return explain(operands[0]);
-  }
-  if (action == "--export-csv") {
-    if (const auto bad = needs(1, 1, "FILE")) return *bad;
-    return export_csv(operands[0]);
-  }
-  if (action == "--schedule") {
-    if (const auto bad = needs(1, 2, "N [WEEKS]")) return *bad;
-    const auto teams = number_in(operands[0], league::schedule_min_teams, league::schedule_max_teams);
-    if (!teams) return wrong("the number of teams for --schedule is 2 to 12, not " + operands[0]);
-    std::optional<int> weeks;
-    if (operands.size() == 2) {
-      weeks = number_in(operands[1], 1, league::schedule_max_weeks);
-      if (!weeks) {
-        return wrong("the number of weeks for --schedule is 1 to " +
-                     std::to_string(league::schedule_max_weeks) + ", not " + operands[1]);
-      }
+  const Action& action = *find_action(argv[at]);
+  const std::string option(action.option);
+  const std::string form = option + (action.form.empty() ? "" : " ") + std::string(action.form);
+  const std::string usage = "fairwick " + form;
+  std::vector<std::string> operands;
+  int next = at + 1;
+  while (next < argc && operands.size() < action.most && !option_like(argv[next]))
+    operands.emplace_back(argv[next++]);
+  // Whatever else the line holds: the options of the screens may come before an action, nothing
+  // comes after its arguments.
+  for (int i = 1; i < argc; ++i) {
+    if (i == at) {
+      i = next - 1;
+      continue;
     }
-    return schedule(*teams, weeks);
+    const std::string_view arg = argv[i];
+    if (is_action(arg) || arg == "--new-league") {
+      std::string both(i < at ? arg : std::string_view(option));
+      both += " and ";
+      both += i < at ? std::string_view(option) : arg;
+      return wrong(both + " are two actions; give one at a time");
+    }
+    if (i < at) continue;
+    if (option_like(arg) && operands.size() < action.least) break;  // what is missing is said below
+    if (option_like(arg)) {
+      return wrong(std::string(arg) + " cannot follow " + form +
+                   ": nothing goes after an action's arguments");
+    }
+    if (action.most == 0) return wrong("the option " + option + " takes no arguments");
+    return wrong("'" + std::string(arg) + "' is one argument too many: " + usage +
+                 (action.form == "NAME" ? " (a name with blanks goes in quotes)" : ""));
   }
-  if (action == "--history") {
-    if (const auto bad = needs(0, 0, "")) return *bad;
-    return history();
+  if (operands.size() < action.least)
+    return wrong("the option " + option + " needs " + std::string(action.form) + ": " + usage);
+  for (std::size_t k = 0; k < operands.size(); ++k) {
+    if (operands[k].empty()) {
+      return empty_operand(operand_name(action.form, k), option, usage);
+    }
   }
-  if (action == "--publish") {
-    if (const auto bad = needs(1, 1, "DIR")) return *bad;
-    return publish(operands[0]);
-  }
-  if (const auto bad = needs(1, 1, "WHICH")) return *bad;
-  return restore(operands[0]);
+  return action.run(operands);
 }
 
 }  // namespace fairwick::app

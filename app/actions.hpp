@@ -15,8 +15,11 @@ inline constexpr const char* actions_help =
     "league open:\n"
     "  --explain NAME        how the handicap of the first player whose name begins\n"
     "                        with NAME is worked out, step by step\n"
-    "  --export-csv FILE     the roster and the team points as CSV (UTF-8) to FILE,\n"
-    "                        or to standard output for -\n"
+    "  --export-csv FILE [TEAMS-FILE]\n"
+    "                        the roster as CSV (UTF-8) to FILE and the team points to\n"
+    "                        TEAMS-FILE, by default beside FILE with -teams added to\n"
+    "                        its name (league.csv, league-teams.csv); - is standard\n"
+    "                        output, which takes the roster alone without TEAMS-FILE\n"
     "  --schedule N [WEEKS]  a round-robin schedule for N teams (2 to 12): one round,\n"
     "                        or WEEKS weeks with home and away swapped in each repeat\n"
     "  --history             the kept leagues, newest first\n"
@@ -35,8 +38,10 @@ inline constexpr const char* actions_help =
 // Whether the option names one of the actions.
 bool is_action(std::string_view arg);
 
-// Runs the action argv[at] with the arguments after it. Returns the exit status: 0, 1 with one
-// line on stderr when it cannot be done, 2 for a wrong command line.
+// Runs the action argv[at] with the arguments after it. The options of the screens may stand
+// before it; a second action, or anything after its arguments, makes the command line wrong.
+// Returns the exit status: 0, 1 with one line on stderr when it cannot be done, 2 with one line
+// that says what is wrong for a wrong command line.
 int run_action(int argc, char** argv, int at);
 
 }  // namespace fairwick::app

@@ -48,11 +48,17 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
 }
 
 std::string shown_reason(std::string_view reason, std::size_t name_at, std::size_t name_size) {
-  if (name_at >= reason.size()) return console::upper_case(reason);
-  const std::string_view after = reason.substr(name_at);
-  const std::size_t size = std::min(name_size, after.size());
-  return console::upper_case(reason.substr(0, name_at)) + std::string(after.substr(0, size)) +
-         console::upper_case(after.substr(size));
+  std::string shown = console::upper_case(reason);
+  if (name_at < reason.size()) {
+    const std::size_t size = std::min(name_size, reason.size() - name_at);
+    shown.replace(name_at, size, reason.substr(name_at, size));
+  }
+  // An option of the command line, as a reason may name one, is typed as it is written.
+  for (std::size_t at = reason.find(" --"); at != std::string_view::npos; at = reason.find(" --", at + 1)) {
+    const std::size_t end = std::min(reason.find_first_of(" ,;)", at + 1), reason.size());
+    shown.replace(at, end - at, reason.substr(at, end - at));
+  }
+  return shown;
 }
 
 void printout_stopped(console::Console& c, const Session& session) {

@@ -128,6 +128,19 @@ std::string printout_to_utf8(std::string_view bytes) {
   return text;
 }
 
+std::string printer_code_page(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& ch : out) {
+    const auto byte = static_cast<std::uint8_t>(ch);
+    if (byte == 0) {
+      ch = ' ';
+    } else if ((byte < 0x20 && ch != '\r' && ch != '\n' && ch != '\f') || byte == 0x7F) {
+      ch = '?';
+    }
+  }
+  return out;
+}
+
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp) {
   if (cp < 0x20 || cp == 0x7F) return std::nullopt;
   if (cp < 0x7F) return static_cast<std::uint8_t>(cp);

@@ -17,6 +17,12 @@ std::string_view cp437_to_utf8(std::uint8_t byte);
 // controls (carriage return, line feed, form feed), which stay what they are.
 std::string printout_to_utf8(std::string_view bytes);
 
+// Printer bytes as a printer of the code page takes them: the controls that the console shows as
+// glyphs (ESC, BEL ...), which the code page has no printable character for, are sent as "?",
+// byte 0 as the blank it shows; the printer's own controls (carriage return, line feed, form
+// feed) stay what they are.
+std::string printer_code_page(std::string_view bytes);
+
 // The code-page byte of a Unicode character, if the code page holds it. Control characters
 // (below U+0020 and U+007F) are not mapped.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp);

@@ -1,12 +1,14 @@
 #include "console/printer.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "common/write_all.hpp"
+#include "console/cp437.hpp"
 
 namespace fairwick::console {
 
@@ -14,15 +16,33 @@ namespace {
 
 bool is_device(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
 
-// A printer that is off, busy or not there yet: worth trying again.
-bool is_not_ready(int err) {
-  return err == ENXIO || err == ENODEV || err == EBUSY || err == EAGAIN || err == EIO || err == ETIMEDOUT;
-}
+// A printer that is off or busy: worth trying again.
+bool is_not_ready(int err) { return err == EBUSY || err == EAGAIN || err == EIO || err == ETIMEDOUT; }
+
+// A printer that was there and is gone (a device unplugged, a pipe's reader that left): the
+// statement is tried again on a new open, which tells whether it came back.
+bool is_gone(int err) { return err == ENXIO || err == ENODEV; }
 
 [[noreturn]] void raise_printer_error(const std::string& path, int err) {
   const std::string before = "printer ";
   const std::string what = before + path + ": " + std::strerror(err);
-  if (is_not_ready(err)) throw PrinterNotReady(what);
+  if (is_not_ready(err) || is_gone(err)) throw PrinterNotReady(what);
+  throw Failure(what, before.size(), path.size());
+}
+
+// A printer path that cannot be opened: a pipe without a reader yet and a printer that is off
+// or busy are waited for; a device that is not there (no such file, or nothing behind the
+// device file, as /dev/lp0 on a machine without a parallel port) never comes by waiting.
+[[noreturn]] void raise_open_error(const std::string& path, int err) {
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (is_not_ready(err) || (err == ENXIO && exists && S_ISFIFO(info.st_mode))) raise_printer_error(path, err);
+  const std::string before = "printer ";
+  std::string what = before + path + ": " + std::strerror(err);
+  // Where a device was meant, the reason says what else there is.
+  if (is_device(path) || (exists && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)))) {
+    what += std::string(". ") + printer_advice;
+  }
   throw Failure(what, before.size(), path.size());
 }
 
@@ -44,14 +64,12 @@ void DevicePort::send(std::string_view bytes) {
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (!is_device(path_)) flags |= O_CREAT;
     const int fd = ::open(path_.c_str(), flags, 0644);
-    if (fd < 0) {
-      const int err = errno;
-      if (err == ENOENT && is_device(path_)) raise_printer_error(path_, ENODEV);
-      raise_printer_error(path_, err);  // outside /dev/, a missing folder is a plain failure
-    }
+    if (fd < 0) raise_open_error(path_, errno);
     fd_ = fd;
   }
-  const int err = write_all(fd_, bytes.data(), bytes.size(), wait_ms_);
+  // A printer file is read on terminals too (cat): no byte of a league text reaches it as a control.
+  const std::string printable = printer_code_page(bytes);
+  const int err = write_all(fd_, printable.data(), printable.size(), wait_ms_);
   if (err == ETIMEDOUT) raise_printer_error(path_, err);  // it takes nothing: not ready, still open
   if (err != 0) {
     close_device();
@@ -64,6 +82,8 @@ Printer::Printer(PrinterPort& port, std::function<void()> not_ready)
 
 void Printer::Device::put(std::uint8_t ch) {
   if (col > print_width) line_end();
+  // The printer's own controls come only from the printer: in a text they are marks.
+  if (!own_control && (ch == '\r' || ch == '\n' || ch == '\f')) ch = '?';
   statement += static_cast<char>(ch);
   ++col;
 }
@@ -115,6 +135,13 @@ void Printer::print_number(float value, End end) {
 void Printer::print_double(double value, End end) {
   place_double(device_, value, end);
   if (end == End::line) send_statement();
+}
+
+void Printer::print_control(std::string_view controls) {
+  device_.own_control = true;
+  place_text(device_, controls, End::line);
+  device_.own_control = false;
+  send_statement();
 }
 
 void Printer::print_line() {

@@ -33,6 +33,11 @@ class PrinterPort {
   virtual void cancel_printout() noexcept {}
 };
 
+// What a printer device that is not there says about the ways to print that there are.
+inline constexpr const char* printer_advice =
+    "To print on this machine, start fairwick with --print-service (a printer that the system "
+    "knows) or --printer FILE (printouts appended to FILE)";
+
 // A printer device or a spool file, opened for appending. A write that cannot go on within
 // `wait_ms` counts as a printer that is not ready, so the message shows and Esc can act.
 class DevicePort : public PrinterPort {
@@ -62,6 +67,9 @@ class Printer {
   void print_number(float value, End end = End::line);
   void print_double(double value, End end = End::line);
   void print_line();
+  // A print statement of the printer's own controls: "\f" for a page break, a line feed. In any
+  // other printed text, a form feed, carriage return or line feed is no control: it prints as "?".
+  void print_control(std::string_view controls);
 
   // A printout begins, ends (its last statement sent, and the port told; a port that is not
   // ready is waited for like a statement) or is given up after a failure.
@@ -77,6 +85,7 @@ class Printer {
     void put(std::uint8_t ch) override;
     void line_end() override;
     int col = 1;
+    bool own_control = false;  // placing what print_control() prints
     std::string statement;
   };
 

@@ -104,13 +104,21 @@ std::string handicap_explanation(const League& league, int p) {
   out += step_line("Plus .5, so that it rounds half up", decimals(steps.ninety_six + 0.5));
   out += step_line("Less the course par " + console::stored_number_text(league.settings.course_par),
                    decimals(steps.unrounded));
-  out += step_line("Handicap as LEAGDAT stores it", steps.text);
-  out += step_line("Handicap in the player listing", listed(steps.text));
-  if (stored != steps.text) {
-    out += "\nLEAGDAT holds " + shown(stored) +
-           " now, worked out from earlier scores or settings; it becomes " + steps.text +
-           " when the handicaps are next updated.\n";
+  if (stored == steps.text) {
+    out += step_line("Handicap as LEAGDAT stores it", steps.text);
+    out += step_line("Handicap in the player listing", listed(steps.text));
+    return out;
   }
+  // A score added or a setting changed since the last update: the rule's result is not yet the
+  // handicap in use, and the two are told apart.
+  out += step_line("By the rule, from the scores now", steps.text);
+  out += step_line("In the player listing once updated", listed(steps.text));
+  out += "\nThe handicap in use is the one LEAGDAT stores: " + shown(stored) + ", " + listed(stored) +
+         " in the player listing,\n"
+         "worked out from earlier scores or settings. The player listing and the weekly sheet\n"
+         "use it until the handicaps are next updated (U on the add-score screen, 8 in the\n"
+         "main menu, or the roll-over after the weekly sheet); then it becomes " +
+         steps.text + ".\n";
   return out;
 }
 

@@ -108,7 +108,7 @@ void two_per_line(Printer& pr, const League& lg, const std::vector<int>& order, 
 
 }  // namespace
 
-void form_feed(Printer& pr) { pr.print_text("\f", End::line); }
+void form_feed(Printer& pr) { pr.print_control("\f"); }
 
 void print_week_heading(Printer& pr, const League& lg, const Sheet& sheet) {
   const char* label = is_this_week(sheet.sheet_pass) ? "THIS WEEK" : "NEXT WEEK";
@@ -186,9 +186,9 @@ void print_week_summary(Printer& pr, const League& lg) {
   const auto& r = lg.roster;
   pr.print_line();
   at(pr, 32, std::string(19, '*'));
-  pr.print_text("\n");
+  pr.print_control("\n");
   at(pr, 13, "SUBSTITUTES");
-  pr.print_text("\n");
+  pr.print_control("\n");
   for (const auto& [col, text] :
        {std::pair{6, "HDCP"}, {14, "NAME"}, {24, "SCORE"}, {36, "LOW GROSS"}, {57, "LOW NET"}}) {
     at(pr, col, text);

@@ -22,6 +22,10 @@ TEST(ShownReason, OnlyTheNameAtItsOwnPlaceKeepsItsLetters) {
       {"paper out", 9, 4, "PAPER OUT"},      // a place past the end
       {"printer lp", 8, 100, "PRINTER lp"},  // a name that runs to the end
       {"", 0, 0, ""},
+      // Options of the command line are typed as they are written.
+      {"start fairwick with --print-service (a queue) or --printer FILE", 0, 0,
+       "START FAIRWICK WITH --print-service (A QUEUE) OR --printer FILE"},
+      {"printer /dev/x--y: no device. use --printer", 8, 9, "PRINTER /dev/x--y: NO DEVICE. USE --printer"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shown_reason(c.reason, c.at, c.size), c.shown) << c.reason;

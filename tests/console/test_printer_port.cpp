@@ -1,15 +1,22 @@
-// The printer device: a spool file is appended to, a device that is not there or takes nothing
-// is not ready, other faults are failures.
+// The printer device: a spool file is appended to, a printer that is off or takes nothing is
+// not ready, a device that is not there and other faults are failures.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "console/cp437.hpp"
 #include "console/printer.hpp"
 #include "support/fixtures.hpp"
+#include "support/memory_port.hpp"
 
 namespace fairwick::console {
 namespace {
@@ -31,14 +38,73 @@ TEST(DevicePort, ASpoolFileIsAppendedTo) {
   EXPECT_EQ(file_contents(file), "EARLIER\r\nFIRST LINE\r\nNEXT\r\n");
 }
 
-TEST(DevicePort, PrintersThatAreNotThereAreNotReady) {
+// A league text that holds control bytes (only a damaged or hand-made league file can) prints
+// them as the console shows them: the printer file, read on a terminal, gets "?" where the
+// code page has no printable character; a text queue of the print service gets the glyphs. The
+// printer's own line ends and page breaks stay.
+TEST(DevicePort, ControlBytesOfATextAreNeverSentAsControls) {
+  const std::string text(
+      "A\x1b]52;c;SGk=\x07"
+      "B\rC\nD\fE\x01"
+      "F\x7f"
+      "G\0H",
+      26);
+  TempDir dir;
+  const auto file = dir.path / "printer.txt";
+  {
+    DevicePort port(file.string());
+    Printer printer(port, [] {});
+    printer.print_text(text);
+    printer.print_control("\f");
+  }
+  EXPECT_EQ(file_contents(file), "A?]52;c;SGk=?B?C?D?E?F?G H\r\n\f\r\n");
+
+  fairwick::testing::MemoryPort memory;
+  Printer printer(memory, [] {});
+  printer.print_text(text);
+  printer.print_control("\f");
+  EXPECT_EQ(printout_to_utf8(memory.bytes),
+            "A\xe2\x86\x90]52;c;SGk=\xe2\x80\xa2"
+            "B?C?D?E\xe2\x98\xba"
+            "F\xe2\x8c\x82"
+            "G H\r\n\f\r\n");  // ← • ☺ ⌂
+}
+
+// A pipe without a reader may get one: it is waited for.
+TEST(DevicePort, APipeWithoutAReaderIsNotReady) {
   TempDir dir;
   const auto fifo = dir.path / "lp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {std::string("/dev/fairwick-no-such-printer"), fifo.string()}) {
+  DevicePort port(fifo.string());
+  EXPECT_THROW(port.send("X"), PrinterNotReady);
+}
+
+// A device that is not there does not come by waiting: a failure with its reason, which names
+// the ways to print that there are.
+TEST(DevicePort, ADeviceThatIsNotThereIsAFailureThatSaysHowToPrint) {
+  TempDir dir;
+  std::vector<std::string> paths = {"/dev/fairwick-no-such-printer", "/dev/null/lp0"};
+  // A device file with no driver behind it, as /dev/lp0 without a parallel port (where device
+  // files can be made).
+  const auto node = dir.path / "lp0";
+  const bool made = ::mknod(node.c_str(), S_IFCHR | 0600, makedev(511, 0)) == 0;
+  const int why_not = errno;
+  if (made) paths.push_back(node.string());
+  for (const std::string& path : paths) {
     DevicePort port(path);
-    EXPECT_THROW(port.send("X"), PrinterNotReady) << path;
+    try {
+      port.send("X");
+      ADD_FAILURE() << path << " took the bytes";
+    } catch (const PrinterNotReady& e) {
+      ADD_FAILURE() << path << " counted as not ready: " << e.what();
+    } catch (const Failure& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("printer " + path + ": ", 0), 0U) << what;
+      EXPECT_EQ(what.substr(what.size() - std::string(printer_advice).size()), printer_advice) << what;
+      EXPECT_EQ(what.substr(e.name_at, e.name_size), path);
+    }
   }
+  if (!made) GTEST_SKIP() << "no device file can be made here (it needs root): " << std::strerror(why_not);
 }
 
 // A printer that stops taking bytes: the write gives up after the wait, so the not-ready message

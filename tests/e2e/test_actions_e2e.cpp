@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +21,7 @@
 
 #include "e2e/league_dir.hpp"
 #include "e2e/pty_session.hpp"
+#include "league/handicap.hpp"
 #include "league/history.hpp"
 #include "league/league_file.hpp"
 #include "league/unicode_text.hpp"
@@ -124,8 +127,55 @@ TEST(Actions, CommandLineMistakesAndAMissingLeague) {
     const char* err;
   } cases[] = {
       {{"--explain"}, 2, "fairwick: the option --explain needs NAME: fairwick --explain NAME\n"},
-      {{"--explain", "A", "B"}, 2, "fairwick: the option --explain needs NAME: fairwick --explain NAME\n"},
-      {{"--export-csv"}, 2, "fairwick: the option --export-csv needs FILE: fairwick --export-csv FILE\n"},
+      {{"--explain", "A", "B"},
+       2,
+       "fairwick: 'B' is one argument too many: fairwick --explain NAME (a name with blanks goes in "
+       "quotes)\n"},
+      {{"--explain", ""}, 2, "fairwick: the NAME for --explain is empty: fairwick --explain NAME\n"},
+      {{"--export-csv"},
+       2,
+       "fairwick: the option --export-csv needs FILE [TEAMS-FILE]: fairwick --export-csv FILE "
+       "[TEAMS-FILE]\n"},
+      {{"--export-csv", "a.csv", ""},
+       2,
+       "fairwick: the TEAMS-FILE for --export-csv is empty: fairwick --export-csv FILE [TEAMS-FILE]\n"},
+      {{"--export-csv", "-", "-"},
+       2,
+       "fairwick: the players and the teams cannot both go to the standard output\n"},
+      {{"--export-csv", "a.csv", "./a.csv"},
+       2,
+       "fairwick: the players and the teams are two tables for two files, not a.csv twice\n"},
+      {{"--schedule", "8", "2", "3"},
+       2,
+       "fairwick: '3' is one argument too many: fairwick --schedule N [WEEKS]\n"},
+      {{"--history", "--explain", "A"},
+       2,
+       "fairwick: --history and --explain are two actions; give one at a time\n"},
+      {{"--new-league", "--history"},
+       2,
+       "fairwick: --new-league and --history are two actions; give one at a time\n"},
+      {{"--explain", "--history"},
+       2,
+       "fairwick: --explain and --history are two actions; give one at a time\n"},
+      {{"--explain", "A", "--printer", "p"},
+       2,
+       "fairwick: --printer cannot follow --explain NAME: nothing goes after an action's arguments\n"},
+      {{"--explain", "-h"}, 2, "fairwick: the option --explain needs NAME: fairwick --explain NAME\n"},
+      {{"--restore", ""}, 2, "fairwick: the WHICH for --restore is empty: fairwick --restore WHICH\n"},
+      // What was typed is echoed with its control characters shown, never sent to the terminal.
+      {{"--explain", "\x1b]52;c;SGVsbG8=\x07"},
+       1,
+       "fairwick: no player's name begins with \\x1B]52;c;SGVsbG8=\\x07\n"},
+      {{"--schedule",
+        "\x9b"
+        "2J"},
+       2,
+       "fairwick: the number of teams for --schedule is 2 to 12, not \\x9B2J\n"},
+      {{"--restore",
+        "\xc2\x9b"
+        "2J\r"},
+       1,
+       "fairwick: no kept league is called \\xC2\\x9B2J\\x0D; fairwick --history lists them\n"},
       {{"--schedule", "13"}, 2, "fairwick: the number of teams for --schedule is 2 to 12, not 13\n"},
       {{"--schedule", "8", "0"}, 2, "fairwick: the number of weeks for --schedule is 1 to 520, not 0\n"},
       {{"--schedule", "8x"}, 2, "fairwick: the number of teams for --schedule is 2 to 12, not 8x\n"},
@@ -145,6 +195,10 @@ TEST(Actions, CommandLineMistakesAndAMissingLeague) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(file_contents(dir.league_file()), demo_file());
+  const Outcome unknown = fairwick({"--\x1b[2J"}, dir.path());
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err.rfind("fairwick: unknown argument '--\\x1B[2J'\n", 0), 0U) << unknown.err;
+  EXPECT_EQ(unknown.err.find('\x1b'), std::string::npos);
 
   LeagueDir empty(std::nullopt);
   const Outcome missing = fairwick({"--export-csv", "-"}, empty.path());
@@ -204,11 +258,12 @@ TEST(Actions, TheLeagueAsCsvReadBackByPython) {
     const Outcome r = fairwick({"--export-csv", "league.csv"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
+    // The standard output takes the players' table alone.
     const Outcome to_stdout = fairwick({"--export-csv", "-"}, dir.path());
     EXPECT_EQ(to_stdout.out, file_contents(dir.path() / "league.csv"));
 
     const auto rows = read_with_python(dir.path() / "league.csv");
-    ASSERT_EQ(rows.size(), 1U + lg.players() + 1U + 1U + 8U);
+    ASSERT_EQ(rows.size(), 1U + lg.players());
     ASSERT_EQ(rows[0].size(), 26U);
     EXPECT_EQ(rows[0][0], "No");
     EXPECT_EQ(rows[0][25], "Points");
@@ -218,18 +273,27 @@ TEST(Actions, TheLeagueAsCsvReadBackByPython) {
       EXPECT_EQ(row[0], std::to_string(p));
       EXPECT_EQ(row[1], league::utf8_text(lg.roster.player_name[p]));
       EXPECT_EQ(row[2], lg.roster.team_no[p]);
-      for (int k = 1; k <= league::score_slots; ++k)
-        EXPECT_EQ(row[2 + k], lg.roster.score[p][k]) << p << " " << k;
-      EXPECT_EQ(row[23], lg.roster.handicap[p]);
-      EXPECT_EQ(std::stod(row[24]), std::floor(std::stod(row[23])));
+      for (int k = 1; k <= league::score_slots; ++k) {
+        const std::string& score = lg.roster.score[p][k];
+        EXPECT_EQ(row[2 + k], score == "0" ? "" : score) << p << " " << k;
+      }
+      // Two decimals of the stored handicap, and the whole number the listing shows.
+      EXPECT_NEAR(std::stod(row[23]), std::stod(lg.roster.handicap[p]), 0.005);
+      EXPECT_EQ(row[23].size() - row[23].find('.'), 3U) << row[23];
+      EXPECT_EQ(std::stod(row[24]), league::printed_handicap(lg, p));
       EXPECT_EQ(row[25], lg.roster.total_points[p]);
     }
-    EXPECT_TRUE(rows[lg.players() + 1].empty());
-    EXPECT_EQ(rows[lg.players() + 2], (std::vector<std::string>{"Team", "Team points"}));
+    const auto teams = read_with_python(dir.path() / "league-teams.csv");
+    ASSERT_EQ(teams.size(), 1U + 8U);
+    EXPECT_EQ(teams[0], (std::vector<std::string>{"Team", "Team points"}));
     for (int t = 1; t <= 8; ++t) {
-      EXPECT_EQ(rows[lg.players() + 2 + t],
-                (std::vector<std::string>{std::to_string(t), lg.teams.team_points[t]}));
+      EXPECT_EQ(teams[t], (std::vector<std::string>{std::to_string(t), lg.teams.team_points[t]}));
     }
+    // Named, the teams' table goes where it is told, also to the standard output.
+    const Outcome named = fairwick({"--export-csv", "players.csv", "-"}, dir.path());
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, file_contents(dir.path() / "league-teams.csv"));
+    EXPECT_EQ(file_contents(dir.path() / "players.csv"), file_contents(dir.path() / "league.csv"));
   }
   LeagueDir dir(odd);
   const auto rows = read_with_python([&] {
@@ -238,6 +302,64 @@ TEST(Actions, TheLeagueAsCsvReadBackByPython) {
   }());
   EXPECT_EQ(rows[1][1], "ANDERSON, BILL");
   EXPECT_EQ(rows[2][1], "B\xC3\xBCKER \"TOM\"");
+}
+
+// Every file of the league's own is refused, under any name that leads to it; other files beside
+// the league are written.
+TEST(Actions, TheExportNeverWritesOverAFileOfTheLeague) {
+  LeagueDir dir(demo_file());
+  const fs::path& d = dir.path();
+  fs::create_directory(d / "LEAGDAT.history");
+  const std::string kept = "LEAGDAT.history/LEAGDAT.2027-01-02-080635";
+  std::ofstream(d / kept, std::ios::binary) << demo_file();
+  for (const char* name : {"LEAGDAT.BAK", "LEAGDAT.BAK.2", "LEAGDAT.unsaved", "LEAGDAT.fairwick-lock"}) {
+    std::ofstream(d / name, std::ios::binary) << name;
+  }
+  fs::create_directory(d / "elsewhere");
+  fs::create_hard_link(d / kept, d / "elsewhere" / "week1");
+  fs::create_symlink("../LEAGDAT", d / "elsewhere" / "link");
+  fs::create_symlink("LEAGDAT.BAK.3", d / "dangling");
+  const struct {
+    std::vector<std::string> args;
+    std::string what;
+  } cases[] = {
+      {{"LEAGDAT"}, "LEAGDAT is the league file itself"},
+      {{"./elsewhere/../LEAGDAT"}, "./elsewhere/../LEAGDAT is the league file itself"},
+      {{"elsewhere/link"}, "elsewhere/link is the league file itself"},
+      {{kept}, kept + " is in LEAGDAT.history/, where the saves keep the leagues they replace"},
+      {{"LEAGDAT.history/new.csv"},
+       "LEAGDAT.history/new.csv is in LEAGDAT.history/, where the saves keep the leagues they replace"},
+      {{"elsewhere/week1"}, "elsewhere/week1 is the same file as " + kept},
+      {{"LEAGDAT.BAK"}, "LEAGDAT.BAK is where the league is backed up"},
+      {{"dangling"}, "dangling is where the league is backed up"},
+      {{"LEAGDAT.unsaved"}, "LEAGDAT.unsaved is the journal of the league's unsaved changes"},
+      {{"LEAGDAT.fairwick-lock"},
+       "LEAGDAT.fairwick-lock is one of the files FAIRWICK keeps beside the league"},
+      {{"LEAGDAT.fairwick-new-Ab12Cd"},
+       "LEAGDAT.fairwick-new-Ab12Cd is one of the files FAIRWICK keeps beside the league"},
+      {{"out.csv", "LEAGDAT.BAK.2"}, "LEAGDAT.BAK.2 is where the league is backed up"},
+  };
+  const auto before = [&] {
+    std::vector<std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(d)) {
+      all.push_back(e.path().string() + "=" + (e.is_regular_file() ? file_contents(e.path()) : ""));
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const std::vector<std::string> files = before();
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--export-csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = fairwick(args, d);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.err, "fairwick: " + c.what + "; name another file for the export\n");
+    EXPECT_EQ(before(), files) << "nothing is written";
+  }
+  // A name that only begins like the league's is a file like any other.
+  const Outcome beside = fairwick({"--export-csv", "LEAGDAT.csv"}, d);
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_TRUE(fs::exists(d / "LEAGDAT-teams.csv"));
 }
 
 TEST(Actions, ARoundRobinScheduleUnderTheLeaguesName) {

@@ -248,7 +248,7 @@ TEST(Publish, RefusalsSayWhyInOneLine) {
     const char* says;
   } refusals[] = {
       {{"--publish"}, 2, "fairwick: the option --publish needs DIR: fairwick --publish DIR\n"},
-      {{"--publish", "a", "b"}, 2, "fairwick: the option --publish needs DIR: fairwick --publish DIR\n"},
+      {{"--publish", "a", "b"}, 2, "fairwick: 'b' is one argument too many: fairwick --publish DIR\n"},
       {{"--publish", "plain"}, 1, "fairwick: cannot write plain: "},
       {{"--publish", "plain/under"}, 1, "fairwick: cannot write plain/under: "},
       {{"--publish", "taken"}, 1, "fairwick: cannot write taken: "},

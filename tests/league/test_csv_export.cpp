@@ -50,30 +50,78 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-TEST(CsvExport, OneRowPerPlayerAndTheTeamsBelow) {
+TEST(CsvExport, OneRowPerPlayerAndTheTeamsInATableOfTheirOwn) {
   League lg;
   ASSERT_TRUE(parse_league(fairwick::testing::small_league_file, lg).complete);
   lg.roster.player_name[2] = "M\x81LLER, AL";
-  const std::vector<std::string> lines = lines_of(league_csv(lg));
-  ASSERT_EQ(lines.size(), 7U);
+  lg.roster.total_points[2] = "-3.5";
+  const std::vector<std::string> lines = lines_of(players_csv(lg));
+  ASSERT_EQ(lines.size(), 3U);
   EXPECT_EQ(lines[0],
             "No,Name,Team,Score 1,Score 2,Score 3,Score 4,Score 5,Score 6,Score 7,Score 8,Score 9,Score 10,"
             "Score 11,Score 12,Score 13,Score 14,Score 15,Score 16,Score 17,Score 18,Score 19,Score 20,"
             "Handicap,Playing handicap,Points");
-  EXPECT_EQ(lines[1], "1,SMITH JOHN,1,0,0,0,0,0,0,0,0,92,88,95,90,85,99,87,91,93,89,86,94,14.42,14,12");
-  EXPECT_EQ(lines[2],
-            "2,\"M\xC3\xBCLLER, AL\",S,80,80,80,80,80,80,80,79,79,79,0,0,0,0,0,0,0,0,0,0,5.011998,5,3.5");
-  EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(lines[4], "Team,Team points");
-  EXPECT_EQ(lines[5], "1,12");
-  EXPECT_EQ(lines[6], "2,10.5");
+  // Slots without a score are empty cells, not 0; the handicap as the listing means it.
+  EXPECT_EQ(lines[1], "1,SMITH JOHN,1,,,,,,,,,92,88,95,90,85,99,87,91,93,89,86,94,14.42,14,12");
+  EXPECT_EQ(lines[2], "2,\"M\xC3\xBCLLER, AL\",S,80,80,80,80,80,80,80,79,79,79,,,,,,,,,,,5.01,5,-3.5");
+  const std::vector<std::string> teams = lines_of(teams_csv(lg));
+  ASSERT_EQ(teams.size(), 3U);
+  EXPECT_EQ(teams[0], "Team,Team points");
+  EXPECT_EQ(teams[1], "1,12");
+  EXPECT_EQ(teams[2], "2,10.5");
 
   // A count of teams that is no number lists all twelve; no players, no player rows.
   lg.settings.team_count = "X";
   lg.roster.player_count = 0;
-  const std::vector<std::string> empty = lines_of(league_csv(lg));
-  ASSERT_EQ(empty.size(), 1U + 1U + 1U + 12U);
-  EXPECT_EQ(empty[14], "12,0");
+  EXPECT_EQ(lines_of(players_csv(lg)).size(), 1U);
+  const std::vector<std::string> all = lines_of(teams_csv(lg));
+  ASSERT_EQ(all.size(), 1U + 12U);
+  EXPECT_EQ(all[12], "12,0");
+}
+
+// A text that a spreadsheet would take for a formula is kept a text; numbers stay numbers.
+TEST(CsvExport, TextsThatLookLikeFormulasAreReadAsText) {
+  const struct {
+    const char* text;
+    const char* cell;
+  } cases[] = {
+      {"=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"},
+      {"+SMITH", "'+SMITH"},
+      {"-SMITH", "'-SMITH"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tTAB", "'\tTAB"},
+      {"-", "'-"},
+      {"SMITH = JONES", "SMITH = JONES"},
+      {"-3", "-3"},
+      {"-3.5", "-3.5"},
+      {"+2", "+2"},
+      {"1E+07", "1E+07"},
+      {"-1+2", "'-1+2"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(spreadsheet_text(c.text), c.cell) << c.text;
+
+  League lg;
+  ASSERT_TRUE(parse_league(fairwick::testing::small_league_file, lg).complete);
+  lg.roster.player_name[1] = "=1+1";
+  lg.roster.team_no[1] = "-1";
+  lg.roster.score[1][20] = "@A1";  // no score to the rule: an empty cell
+  const std::string row = lines_of(players_csv(lg))[1];
+  EXPECT_EQ(row.substr(0, 10), "1,'=1+1,-1") << row;
+  EXPECT_EQ(row.find('@'), std::string::npos) << row;
+}
+
+TEST(CsvExport, TheTeamsFileIsNamedBesideTheFirst) {
+  const struct {
+    const char* players;
+    const char* teams;
+  } cases[] = {
+      {"league.csv", "league-teams.csv"},
+      {"out", "out-teams"},
+      {"dir.v2/week 3.csv", "dir.v2/week 3-teams.csv"},
+      {"/tmp/a.b.csv", "/tmp/a.b-teams.csv"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(teams_file_beside(c.players), c.teams) << c.players;
 }
 
 }  // namespace

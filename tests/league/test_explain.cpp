@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -80,7 +81,7 @@ TEST(HandicapSteps, YieldTheBytesOfTheSortedSumAndTheExplanationAgrees) {
       if (computed) {
         EXPECT_NE(told.find("  Handicap as LEAGDAT stores it       " + expected + "\n"), std::string::npos)
             << told;
-        EXPECT_EQ(told.find("LEAGDAT holds"), std::string::npos) << told;
+        EXPECT_EQ(told.find("in use is"), std::string::npos) << told;
       }
     }
   }
@@ -155,7 +156,7 @@ TEST(Explanation, ShowsEachStepAndTheResultAsFileAndListingWriteIt) {
   EXPECT_EQ(line_with(*text, "  Less"), "  Less the course par 72              14.4200");
   EXPECT_EQ(line_with(*text, "  Handicap as"), "  Handicap as LEAGDAT stores it       14.42");
   EXPECT_EQ(line_with(*text, "  Handicap in"), "  Handicap in the player listing      14");
-  EXPECT_EQ(text->find("LEAGDAT holds"), std::string::npos) << "the stored handicap is current";
+  EXPECT_EQ(text->find("in use is"), std::string::npos) << "the stored handicap is current";
 
   // The single-precision factor shows in the stored text.
   const std::string jones = *explain_handicap(lg, "JONES");
@@ -171,9 +172,18 @@ TEST(Explanation, SaysWhenNothingIsWorkedOutOrTheStoredValueIsOld) {
   lg.roster.score[1][20] = "70";  // a new score, the handicap not yet updated
   const std::string newer = handicap_explanation(lg, 1);
   const HandicapSteps steps = handicap_steps(lg, 1);
-  EXPECT_NE(newer.find("  Handicap as LEAGDAT stores it       " + steps.text), std::string::npos) << newer;
-  EXPECT_NE(newer.find("LEAGDAT holds 14.42 now, worked out from earlier scores or settings; it becomes " +
-                       steps.text),
+  ASSERT_NE(steps.text, "14.42");
+  // Nothing calls the rule's new value the stored one.
+  EXPECT_EQ(newer.find("stores it"), std::string::npos) << newer;
+  EXPECT_EQ(line_with(newer, "  By the rule"), "  By the rule, from the scores now    " + steps.text);
+  EXPECT_EQ(line_with(newer, "  In the player"),
+            "  In the player listing once updated  " +
+                console::stored_number_text(std::floor(console::to_single(console::text_value(steps.text)))));
+  EXPECT_NE(newer.find("\nThe handicap in use is the one LEAGDAT stores: 14.42, 14 in the player listing,\n"
+                       "worked out from earlier scores or settings. The player listing and the weekly sheet\n"
+                       "use it until the handicaps are next updated (U on the add-score screen, 8 in the\n"
+                       "main menu, or the roll-over after the weekly sheet); then it becomes " +
+                       steps.text + ".\n"),
             std::string::npos)
       << newer;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -57,6 +58,30 @@ TEST(Schedule, EveryPairOnceARoundForTwoToTwelveTeams) {
       const auto [low, high] = std::minmax_element(
           byes.begin(), byes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
       EXPECT_LE(high->second - low->second, 1);
+    }
+  }
+}
+
+// In every round, also a repeated one, the home and the away games of each team differ by one at
+// most.
+TEST(Schedule, HomeAndAwayGamesOfARoundDifferByOneAtMost) {
+  for (int n = schedule_min_teams; n <= schedule_max_teams; ++n) {
+    const int rounds = round_weeks(n);
+    const auto plan = round_robin(n, 3 * rounds);
+    for (int r = 0; r < 3; ++r) {
+      std::map<int, int> home;
+      std::map<int, int> away;
+      for (int w = r * rounds; w < (r + 1) * rounds; ++w) {
+        for (const Match& m : plan[w].matches) {
+          ++home[m.home];
+          ++away[m.away];
+        }
+      }
+      for (int t = 1; t <= n; ++t) {
+        EXPECT_LE(std::abs(home[t] - away[t]), 1)
+            << n << " teams, round " << r + 1 << ": team " << t << " plays " << home[t] << " at home, "
+            << away[t] << " away";
+      }
     }
   }
 }

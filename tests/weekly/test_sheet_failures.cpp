@@ -123,6 +123,10 @@ TEST(SheetFailures, TheReasonNamesThePrinterFileAsItIsWritten) {
       {(dir.path / "no" / "League" / "sheet.txt").string(), ": NO SUCH FILE OR DIRECTORY"},
       {"/dev/full", ": NO SPACE LEFT ON DEVICE"},
       {fifo, ": BROKEN PIPE"},
+      // A device that is not there, as /dev/lp0 without a parallel port: the ways to print instead.
+      {"/dev/fairwick-no-such-printer",
+       ": NO SUCH FILE OR DIRECTORY. TO PRINT ON THIS MACHINE, START FAIRWICK WITH --print-service (A PRINTER "
+       "THAT THE SYSTEM KNOWS) OR --printer FILE (PRINTOUTS APPENDED TO FILE)"},
   };
   for (const auto& c : cases) {
     for (const Step printout : {Step::pair_entry, Step::statistics_printout}) {
