@@ -124,6 +124,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "fairwick: %s\n", e.what());
       return 1;
     }
+    // A queue that the scheduler does not know is said now, not when the week has been typed.
+    if (const auto missing = fairwick::console::PrintServicePort::missing_destination(*print_service)) {
+      std::fprintf(stderr, "fairwick: %s\n", missing->c_str());
+      return 1;
+    }
   }
   // A printer pipe without a reader must fail the write, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
