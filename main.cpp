@@ -40,8 +40,8 @@ constexpr const char* usage =
     "\n"
     "Exit status: 0 when the program ended normally, 1 when the league could not be opened\n"
     "(it is open in another FAIRWICK, or LEAGDAT is not a regular file), the print service's\n"
-    "library could not be loaded, the terminal was lost or an action could not be done, 2 for\n"
-    "a wrong command line. See fairwick(1).\n";
+    "library could not be loaded or it has no such queue, the terminal was lost or an action\n"
+    "could not be done, 2 for a wrong command line. See fairwick(1).\n";
 
 // --new-league: the built-in empty league as LEAGDAT in the current directory.
 int write_new_league() {
