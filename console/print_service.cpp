@@ -38,6 +38,8 @@ using Ipp = std::unique_ptr<ipp_t, FreeIpp>;
 
 // What the scheduler calls a queue that was set up without a driver.
 constexpr std::string_view raw_queue_model = "Local Raw Printer";
+// ... and a text-only printer, as the distribution's generic driver names it.
+constexpr std::string_view text_only_model = "Text-Only";
 constexpr const char* raw_format = "application/vnd.cups-raw";
 constexpr const char* text_format = "text/plain";
 
@@ -123,6 +125,7 @@ struct Queue {
   std::string uri;
   std::string resource;  // the queue's own path on the scheduler, where its access rules apply
   bool raw = false;
+  bool text_only = false;  // a printer of plain text, whose filter lays out characters
 };
 
 // Looks the queue up and checks that it can take a job now. Throws PrinterNotReady or Failure.
@@ -168,7 +171,9 @@ Queue find_queue(http_t* http, const std::string& destination) {
   if (accepting != nullptr && cups().ippGetBoolean(accepting, 0) == 0)
     not_ready(q.label + " does not accept jobs now");
 
-  q.raw = text_of(reply.get(), "printer-make-and-model", IPP_TAG_TEXT) == raw_queue_model;
+  const std::string model = text_of(reply.get(), "printer-make-and-model", IPP_TAG_TEXT);
+  q.raw = model == raw_queue_model;
+  q.text_only = model.find(text_only_model) != std::string::npos;
   if (!q.raw) {
     ipp_attribute_t* formats =
         cups().ippFindAttribute(reply.get(), "document-format-supported", IPP_TAG_MIMETYPE);
@@ -181,13 +186,16 @@ Queue find_queue(http_t* http, const std::string& destination) {
   return q;
 }
 
-// Options for a text filter that lays out pages: the sheet's 80 columns and the 66 lines of a
-// line printer's page fit inside half-inch margins on both Letter and A4 (90 by 70 and 87 by 74 at
-// 12 characters and 7 lines an inch). The filters' own defaults wrap the 80 columns.
-constexpr std::pair<const char*, const char*> text_layout[] = {
-    {"cpi", "12"},        {"lpi", "7"},       {"page-left", "36"},
-    {"page-right", "36"}, {"page-top", "36"}, {"page-bottom", "36"},
-};
+// Options for the text filters, whose own defaults wrap the sheet's 80 columns. Text to PDF (the
+// filter of driverless and PDF queues) lays the text out inside the page's printable area: at 12
+// characters and 7 lines an inch the 80 columns and the 66 lines of a line printer's page fit on
+// Letter and A4 (printable 8 by 10 inches and 7.8 by 10.7 with the generic driver: 96 by 70 and
+// 93 by 74).
+constexpr std::pair<const char*, const char*> text_layout[] = {{"cpi", "12"}, {"lpi", "7"}};
+// A text-only printer's filter counts its margins in characters and lines, four columns and some
+// lines by default: the sheet brings its own, and its form feeds.
+constexpr std::pair<const char*, const char*> text_only_layout[] = {
+    {"page-left", "0"}, {"page-right", "0"}, {"page-top", "0"}, {"page-bottom", "0"}};
 
 // The options of one job: the destination's (or its instance's: copies, media ...) as `lp` sends
 // them, then the document format, and for a text queue the page layout unless the destination
@@ -199,8 +207,9 @@ class JobOptions {
     // libcups encodes the format from this option, and application/octet-stream without it.
     add("document-format", q.raw ? raw_format : text_format);
     if (q.raw) return;
-    for (const auto& [name, value] : text_layout)
-      if (cups().cupsGetOption(name, count_, options_) == nullptr) add(name, value);
+    for (const auto& [name, value] : text_layout) add_unless_set(name, value);
+    if (q.text_only)
+      for (const auto& [name, value] : text_only_layout) add_unless_set(name, value);
   }
   ~JobOptions() { cups().cupsFreeOptions(count_, options_); }
   JobOptions(const JobOptions&) = delete;
@@ -212,6 +221,9 @@ class JobOptions {
   }
 
  private:
+  void add_unless_set(const char* name, const char* value) {
+    if (cups().cupsGetOption(name, count_, options_) == nullptr) add(name, value);
+  }
   void add(const char* name, const char* value) {
     count_ = cups().cupsAddOption(name, value, count_, &options_);
   }

@@ -243,7 +243,8 @@ bool PrintScheduler::add_text_queue(const std::string& name) const {
 }
 
 bool PrintScheduler::add_driver_queue(const std::string& name, const std::string& ppd) const {
-  return tool("lpadmin -p " + name + " -v capture:" + (dir_ / "out" / name).string() + " -P " + ppd + " -E");
+  const std::string driver = ppd.rfind("drv:", 0) == 0 ? " -m " : " -P ";
+  return tool("lpadmin -p " + name + " -v capture:" + (dir_ / "out" / name).string() + driver + ppd + " -E");
 }
 
 std::string PrintScheduler::received(const std::string& queue) const {

@@ -44,7 +44,8 @@ class PrintScheduler {
   // A queue without a driver, and one with a driver that passes plain text through unchanged.
   bool add_raw_queue(const std::string& name) const;
   bool add_text_queue(const std::string& name) const;
-  // A queue with the driver `ppd`, whose filters lay the text out.
+  // A queue with the driver `ppd` (a file, or a model "drv:///..." of the scheduler's own), whose
+  // filters lay the text out.
   bool add_driver_queue(const std::string& name, const std::string& ppd) const;
   // What the queue's backend has received.
   std::string received(const std::string& queue) const;

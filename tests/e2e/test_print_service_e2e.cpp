@@ -535,6 +535,48 @@ std::string pages_text(const std::vector<Lines>& pages) {
   return text;
 }
 
+// This week's part of the demo league's sheet as the printer file gets it.
+std::string this_weeks_sheet() {
+  LeagueDir file_run(demo_league());
+  {
+    PtySession s(fairwick({"--printer", "printer.txt"}), file_run.path());
+    run_week(s);
+  }
+  const std::string sheet = file_contents(file_run.path() / "printer.txt");
+  const std::size_t end = sheet.rfind('\f', sheet.find("NEXT WEEK"));
+  return end == std::string::npos ? "" : sheet.substr(0, end + 1);
+}
+
+// The lines of a text that hold more than blanks, without the blanks at their ends.
+std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (const char ch : text) {
+    if (ch == '\r' || ch == '\n' || ch == '\f') {
+      lines.emplace_back();
+    } else {
+      lines.back() += ch;
+    }
+  }
+  for (auto& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+  return lines;
+}
+
+// Through the distribution's generic text-only driver, this week's sheet comes out line for line
+// as the printer file has it.
+TEST_F(PrintServiceE2e, AQueueWithTheTextOnlyDriverKeepsEveryLineOfTheSheetWhole) {
+  ASSERT_TRUE(cups.add_driver_queue("textonly", "drv:///cupsfilters.drv/textonly.ppd"))
+      << "no generic text-only driver (Debian package cups-filters)";
+  const std::string expected = this_weeks_sheet();
+  ASSERT_GT(expected.size(), 1000u);
+  LeagueDir dir(demo_league());
+  PtySession s(fairwick({"--print-service=textonly"}), dir.path());
+  run_week(s, [&] {
+    ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+    EXPECT_EQ(text_lines(cups.received("textonly")), text_lines(expected));
+  });
+}
+
 // Through the distribution's text-to-PDF filter, this week's sheet keeps its 80 columns: every
 // line of it is one line of the PDF, and every page of it one page.
 TEST_F(PrintServiceE2e, AQueueWithTheTextToPdfFilterKeepsEveryLineOfTheSheetWhole) {
@@ -543,17 +585,7 @@ TEST_F(PrintServiceE2e, AQueueWithTheTextToPdfFilterKeepsEveryLineOfTheSheetWhol
   ASSERT_EQ(std::system("command -v pdftotext >/dev/null"), 0)
       << "no pdftotext (Debian package poppler-utils)";
   ASSERT_TRUE(cups.add_driver_queue("pdf", ppd));
-  std::string this_week;
-  {
-    LeagueDir file_run(demo_league());
-    PtySession s(fairwick({"--printer", "printer.txt"}), file_run.path());
-    run_week(s);
-    const std::string sheet = file_contents(file_run.path() / "printer.txt");
-    const std::size_t end = sheet.rfind('\f', sheet.find("NEXT WEEK"));
-    ASSERT_NE(end, std::string::npos);
-    this_week = sheet.substr(0, end + 1);
-  }
-  const auto expected = printout_pages(this_week);
+  const auto expected = printout_pages(this_weeks_sheet());
   ASSERT_GE(expected.size(), 2u);
   LeagueDir dir(demo_league());
   PtySession s(fairwick({"--print-service=pdf"}), dir.path());
