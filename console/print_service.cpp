@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -38,8 +39,8 @@ using Ipp = std::unique_ptr<ipp_t, FreeIpp>;
 
 // What the scheduler calls a queue that was set up without a driver.
 constexpr std::string_view raw_queue_model = "Local Raw Printer";
-// ... and a text-only printer, as the distribution's generic driver names it.
-constexpr std::string_view text_only_model = "Text-Only";
+// ... and a text-only printer, as the generic drivers name it (in small letters).
+constexpr std::string_view text_only_model = "text-only";
 constexpr const char* raw_format = "application/vnd.cups-raw";
 constexpr const char* text_format = "text/plain";
 
@@ -173,7 +174,9 @@ Queue find_queue(http_t* http, const std::string& destination) {
 
   const std::string model = text_of(reply.get(), "printer-make-and-model", IPP_TAG_TEXT);
   q.raw = model == raw_queue_model;
-  q.text_only = model.find(text_only_model) != std::string::npos;
+  std::string small = model;
+  std::transform(small.begin(), small.end(), small.begin(), [](unsigned char c) { return std::tolower(c); });
+  q.text_only = small.find(text_only_model) != std::string::npos;
   if (!q.raw) {
     ipp_attribute_t* formats =
         cups().ippFindAttribute(reply.get(), "document-format-supported", IPP_TAG_MIMETYPE);
@@ -202,7 +205,7 @@ constexpr std::pair<const char*, const char*> text_only_layout[] = {
 // sets its own.
 class JobOptions {
  public:
-  JobOptions(const Queue& q) {
+  explicit JobOptions(const Queue& q) {
     for (int i = 0; i < q.dest->num_options; ++i) add(q.dest->options[i].name, q.dest->options[i].value);
     // libcups encodes the format from this option, and application/octet-stream without it.
     add("document-format", q.raw ? raw_format : text_format);

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -336,8 +337,8 @@ bool write_all(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-ReplyLosingRelay::ReplyLosingRelay(const std::string& scheduler_socket, std::string marker)
-    : scheduler_(scheduler_socket), marker_(std::move(marker)) {
+ReplyLosingRelay::ReplyLosingRelay(std::string scheduler_socket, std::string marker)
+    : scheduler_(std::move(scheduler_socket)), marker_(std::move(marker)) {
   char name[] = "/tmp/fwr-XXXXXX";
   if (::mkdtemp(name) == nullptr) return;
   dir_ = name;

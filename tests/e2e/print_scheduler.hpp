@@ -84,7 +84,7 @@ class PrintScheduler {
 // once the scheduler has answered it (and so has done what was asked), both ends are closed.
 class ReplyLosingRelay {
  public:
-  ReplyLosingRelay(const std::string& scheduler_socket, std::string marker);
+  ReplyLosingRelay(std::string scheduler_socket, std::string marker);
   ~ReplyLosingRelay();
   ReplyLosingRelay(const ReplyLosingRelay&) = delete;
   ReplyLosingRelay& operator=(const ReplyLosingRelay&) = delete;
