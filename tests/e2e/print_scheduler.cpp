@@ -337,8 +337,8 @@ bool write_all(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-ReplyLosingRelay::ReplyLosingRelay(std::string scheduler_socket, std::string marker)
-    : scheduler_(std::move(scheduler_socket)), marker_(std::move(marker)) {
+LossyRelay::LossyRelay(std::string scheduler_socket, std::string marker, Loses loses)
+    : scheduler_(std::move(scheduler_socket)), marker_(std::move(marker)), loses_(loses) {
   char name[] = "/tmp/fwr-XXXXXX";
   if (::mkdtemp(name) == nullptr) return;
   dir_ = name;
@@ -357,7 +357,7 @@ ReplyLosingRelay::ReplyLosingRelay(std::string scheduler_socket, std::string mar
   thread_ = std::thread([this] { run(); });
 }
 
-ReplyLosingRelay::~ReplyLosingRelay() {
+LossyRelay::~LossyRelay() {
   if (thread_.joinable()) {
     const char stop = 0;
     (void)!::write(stop_[1], &stop, 1);
@@ -369,7 +369,7 @@ ReplyLosingRelay::~ReplyLosingRelay() {
   if (!dir_.empty()) fs::remove_all(dir_, ignored);
 }
 
-void ReplyLosingRelay::run() {
+void LossyRelay::run() {
   struct Link {
     int client;
     int server;
@@ -408,16 +408,19 @@ void ReplyLosingRelay::run() {
       char buf[65536];
       if (from_client != 0) {
         const ssize_t n = ::recv(links[i].client, buf, sizeof buf, 0);
-        if (n <= 0 || !write_all(links[i].server, buf, static_cast<std::size_t>(n))) {
+        if (n > 0) links[i].request.append(buf, static_cast<std::size_t>(n));
+        const bool cut_here =
+            loses_ == Loses::request && !cut_ && links[i].request.find(marker_) != std::string::npos;
+        cut_ = cut_ || cut_here;
+        if (n <= 0 || cut_here || !write_all(links[i].server, buf, static_cast<std::size_t>(n))) {
           drop(i);
           continue;
         }
-        links[i].request.append(buf, static_cast<std::size_t>(n));
       }
       if (from_server != 0) {
         const ssize_t n = ::recv(links[i].server, buf, sizeof buf, 0);
-        if (n > 0 && !lost_ && links[i].request.find(marker_) != std::string::npos) {
-          lost_ = true;
+        if (n > 0 && loses_ == Loses::reply && !cut_ && links[i].request.find(marker_) != std::string::npos) {
+          cut_ = true;
           drop(i);
           continue;
         }

@@ -80,18 +80,20 @@ class PrintScheduler {
 };
 
 // Stands between a client and the scheduler on a socket of its own and passes every connection
-// through, except that the reply to the first request carrying `marker` never reaches the client:
-// once the scheduler has answered it (and so has done what was asked), both ends are closed.
-class ReplyLosingRelay {
+// through, except that the first request carrying `marker` is cut: either it never reaches the
+// scheduler whole, or its reply never reaches the client (once the scheduler has answered, and so
+// has done what was asked). Both ends of that connection are closed.
+class LossyRelay {
  public:
-  ReplyLosingRelay(std::string scheduler_socket, std::string marker);
-  ~ReplyLosingRelay();
-  ReplyLosingRelay(const ReplyLosingRelay&) = delete;
-  ReplyLosingRelay& operator=(const ReplyLosingRelay&) = delete;
+  enum class Loses { request, reply };
+  LossyRelay(std::string scheduler_socket, std::string marker, Loses loses);
+  ~LossyRelay();
+  LossyRelay(const LossyRelay&) = delete;
+  LossyRelay& operator=(const LossyRelay&) = delete;
 
   // Empty when the relay could not be set up.
   std::string socket() const { return listening_ >= 0 ? (dir_ / "relay.sock").string() : ""; }
-  bool lost_a_reply() const { return lost_; }
+  bool cut() const { return cut_; }
 
  private:
   void run();
@@ -99,9 +101,10 @@ class ReplyLosingRelay {
   std::filesystem::path dir_;
   std::string scheduler_;
   std::string marker_;
+  Loses loses_;
   int listening_ = -1;
   int stop_[2] = {-1, -1};
-  std::atomic<bool> lost_{false};
+  std::atomic<bool> cut_{false};
   std::thread thread_;
 };
 

@@ -412,22 +412,29 @@ TEST_F(PrintServiceE2e, ASchedulerThatDoesNotAnswerIsWaitedForWithTheMessage) {
   EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
 }
 
-// The scheduler takes the job, and its reply is lost on the way: the program finds its job there
-// and does not send it again; the listing is on paper once and no failure is shown.
-TEST_F(PrintServiceE2e, AJobWhoseReplyIsLostIsPrintedOnce) {
+// A job request cut on its way to the scheduler, and a reply lost after the scheduler took the
+// job: the program asks for its job before it sends anything again, so the listing is on paper
+// once, and no failure is shown.
+TEST_F(PrintServiceE2e, AJobWhoseRequestOrReplyIsLostIsPrintedOnce) {
   const std::string expected = statistics_in_file(fairwick::testing::small_league_file);
-  ReplyLosingRelay relay(cups.socket(), "FAIRWICK statistics");
-  ASSERT_FALSE(relay.socket().empty());
-  ::setenv("CUPS_SERVER", relay.socket().c_str(), 1);
-  LeagueDir dir;
-  PtySession s(fairwick({"--print-service=raw"}), dir.path());
-  to_setup_menu(s);
-  s.send("p");
-  ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
-  leave(s);
-  EXPECT_TRUE(relay.lost_a_reply());
-  EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
-  EXPECT_EQ(cups.received("raw"), expected);
+  std::string printed;
+  for (const auto loses : {LossyRelay::Loses::request, LossyRelay::Loses::reply}) {
+    SCOPED_TRACE(loses == LossyRelay::Loses::request ? "request" : "reply");
+    LossyRelay relay(cups.socket(), "FAIRWICK statistics", loses);
+    ASSERT_FALSE(relay.socket().empty());
+    ::setenv("CUPS_SERVER", relay.socket().c_str(), 1);
+    const std::size_t before = cups.jobs().size();
+    LeagueDir dir;
+    PtySession s(fairwick({"--print-service=raw"}), dir.path());
+    to_setup_menu(s);
+    s.send("p");
+    ASSERT_TRUE(cups.wait_for_finished_jobs(before + 1, job_timeout)) << jobs_text();
+    leave(s);
+    EXPECT_TRUE(relay.cut());
+    EXPECT_EQ(cups.jobs().size(), before + 1) << jobs_text();
+    printed += expected;
+    EXPECT_EQ(cups.received("raw"), printed);
+  }
 }
 
 // A line of a page: its first column and its number of columns, without the blanks after it and
