@@ -31,7 +31,7 @@ run:
 	cd $(DEMO) && $(abspath $(RUN_BUILD))/fairwick --printer printer.txt
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j2 --timeout $(TEST_TIMEOUT)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout $(TEST_TIMEOUT)
 
 bench: build
 	$(abspath $(BUILD))/fairwick_bench

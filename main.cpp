@@ -44,8 +44,8 @@ constexpr const char* usage =
     "\n"
     "Exit status: 0 when the program ended normally, 1 when the league could not be opened\n"
     "(it is open in another FAIRWICK, or LEAGDAT is not a regular file), the print service's\n"
-    "library could not be loaded, the terminal was lost or an action could not be done, 2 for\n"
-    "a wrong command line. See fairwick(1).\n";
+    "library could not be loaded or it has no such queue, the terminal was lost or an action\n"
+    "could not be done, 2 for a wrong command line. See fairwick(1).\n";
 
 // --new-league: the built-in empty league as LEAGDAT in the current directory.
 int write_new_league() {
@@ -127,6 +127,11 @@ int main(int argc, char** argv) {
       fairwick::console::PrintServicePort::load_library();
     } catch (const fairwick::Failure& e) {
       std::fprintf(stderr, "fairwick: %s\n", e.what());
+      return 1;
+    }
+    // A queue that the scheduler does not know is said now, not when the week has been typed.
+    if (const auto missing = fairwick::console::PrintServicePort::missing_destination(*print_service)) {
+      std::fprintf(stderr, "fairwick: %s\n", missing->c_str());
       return 1;
     }
   }

@@ -179,4 +179,41 @@ std::string upper_case(std::string_view text) {
   return out;
 }
 
+std::string utf8_to_cp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = byte(i);
+    // The length of the sequence, the smallest code point it may carry, the lead's own bits.
+    std::size_t size = 1;
+    char32_t least = 0;
+    char32_t cp = lead;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      size = 2, least = 0x80, cp = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      size = 3, least = 0x800, cp = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      size = 4, least = 0x10000, cp = lead & 0x07u;
+    } else if (lead >= 0x80) {
+      size = 0;  // a continuation byte or a lead that UTF-8 never uses
+    }
+    bool valid = size > 0 && i + size <= text.size();
+    for (std::size_t k = 1; valid && k < size; ++k) {
+      valid = (byte(i + k) & 0xC0u) == 0x80u;
+      cp = (cp << 6) | (byte(i + k) & 0x3Fu);
+    }
+    valid = valid && cp >= least && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    if (!valid) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    const auto mapped = unicode_to_cp437(cp);
+    out += mapped ? static_cast<char>(*mapped) : '?';
+    i += size;
+  }
+  return out;
+}
+
 }  // namespace fairwick::console

@@ -31,4 +31,9 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t cp);
 std::uint8_t cp437_upper(std::uint8_t byte);
 std::string upper_case(std::string_view text);
 
+// A UTF-8 text (a name from the command line or the system) as the console can show it: each
+// character as its code-page byte, '?' for one that the code page lacks, for a control character
+// and for each byte that is not part of valid UTF-8.
+std::string utf8_to_cp437(std::string_view text);
+
 }  // namespace fairwick::console

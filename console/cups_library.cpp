@@ -36,12 +36,15 @@ CupsLibrary load_cups_library(const char* name) {
   try {
     // The member and the library's symbol by one name, so that neither can be mistaken for another.
 #define FAIRWICK_FIND(function) find(library, #function, cups.function)
+    FAIRWICK_FIND(cupsAddOption);
     FAIRWICK_FIND(cupsDoRequest);
     FAIRWICK_FIND(cupsEncodeOptions2);
     FAIRWICK_FIND(cupsEncryption);
     FAIRWICK_FIND(cupsFreeDests);
+    FAIRWICK_FIND(cupsFreeOptions);
     FAIRWICK_FIND(cupsGetDefault2);
     FAIRWICK_FIND(cupsGetNamedDest);
+    FAIRWICK_FIND(cupsGetOption);
     FAIRWICK_FIND(cupsGetResponse);
     FAIRWICK_FIND(cupsLastError);
     FAIRWICK_FIND(cupsLastErrorString);
@@ -55,11 +58,14 @@ CupsLibrary load_cups_library(const char* name) {
     FAIRWICK_FIND(httpConnect2);
     FAIRWICK_FIND(httpFlush);
     FAIRWICK_FIND(httpSetTimeout);
+    FAIRWICK_FIND(httpStatus);
+    FAIRWICK_FIND(ippAddBoolean);
     FAIRWICK_FIND(ippAddString);
     FAIRWICK_FIND(ippAddStrings);
     FAIRWICK_FIND(ippContainsString);
     FAIRWICK_FIND(ippDelete);
     FAIRWICK_FIND(ippFindAttribute);
+    FAIRWICK_FIND(ippFindNextAttribute);
     FAIRWICK_FIND(ippGetBoolean);
     FAIRWICK_FIND(ippGetInteger);
     FAIRWICK_FIND(ippGetString);

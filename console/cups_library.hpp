@@ -10,12 +10,15 @@ namespace fairwick::console {
 // The library's functions that the print service port calls. Each pointer has the type of the
 // function's declaration in the libcups headers, so a call that does not fit does not compile.
 struct CupsLibrary {
+  decltype(&::cupsAddOption) cupsAddOption;
   decltype(&::cupsDoRequest) cupsDoRequest;
   decltype(&::cupsEncodeOptions2) cupsEncodeOptions2;
   decltype(&::cupsEncryption) cupsEncryption;
   decltype(&::cupsFreeDests) cupsFreeDests;
+  decltype(&::cupsFreeOptions) cupsFreeOptions;
   decltype(&::cupsGetDefault2) cupsGetDefault2;
   decltype(&::cupsGetNamedDest) cupsGetNamedDest;
+  decltype(&::cupsGetOption) cupsGetOption;
   decltype(&::cupsGetResponse) cupsGetResponse;
   decltype(&::cupsLastError) cupsLastError;
   decltype(&::cupsLastErrorString) cupsLastErrorString;
@@ -29,11 +32,14 @@ struct CupsLibrary {
   decltype(&::httpConnect2) httpConnect2;
   decltype(&::httpFlush) httpFlush;
   decltype(&::httpSetTimeout) httpSetTimeout;
+  decltype(&::httpStatus) httpStatus;
+  decltype(&::ippAddBoolean) ippAddBoolean;
   decltype(&::ippAddString) ippAddString;
   decltype(&::ippAddStrings) ippAddStrings;
   decltype(&::ippContainsString) ippContainsString;
   decltype(&::ippDelete) ippDelete;
   decltype(&::ippFindAttribute) ippFindAttribute;
+  decltype(&::ippFindNextAttribute) ippFindNextAttribute;
   decltype(&::ippGetBoolean) ippGetBoolean;
   decltype(&::ippGetInteger) ippGetInteger;
   decltype(&::ippGetString) ippGetString;

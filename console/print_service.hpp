@@ -2,6 +2,7 @@
 // a printer: each printout is one job on a queue.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,10 @@ namespace fairwick::console {
 // printout given up or cut short never reaches the paper, and a long pause in the dialogue costs
 // no open connection. The queue is checked at the first bytes of a printout as well, so that a
 // queue that cannot print says so at once. A raw queue (one without a driver) gets the printer's
-// bytes as they are; any other queue gets them as UTF-8 text/plain for its text filter.
+// bytes as they are; any other queue gets them as UTF-8 text/plain for its text filter, with the
+// layout options that keep the sheet's 80 columns and its pages whole. Each job carries a job-uuid
+// of its own: when the reply to a job is lost, the queue is asked for it before anything is sent
+// again, so that a printout reaches the paper once.
 //
 // Not ready: a scheduler that does not answer within a few seconds, a stopped printer, a queue
 // that does not accept jobs just now. Failure: a queue that does not exist, a job refused.
@@ -28,6 +32,10 @@ class PrintServicePort : public PrinterPort {
   // The service's library, libcups, is loaded at the first printout; this loads it now. Throws
   // Failure with the reason when it cannot be loaded.
   static void load_library();
+
+  // When the scheduler answers that `destination` (or, when empty, a default destination) does
+  // not exist, why, in UTF-8; nothing when it is there or the scheduler cannot say just now.
+  static std::optional<std::string> missing_destination(const std::string& destination);
 
   explicit PrintServicePort(std::string destination);
   ~PrintServicePort() override = default;
@@ -43,6 +51,7 @@ class PrintServicePort : public PrinterPort {
   std::string destination_;
   std::string title_;
   std::string held_;
+  std::string sent_uuid_;  // the job last sent for this printout, whose reply was lost
   bool open_ = false;
   bool checked_ = false;
 };

@@ -83,5 +83,27 @@ TEST(Cp437, UpperCase) {
   EXPECT_EQ(upper_case(""), "");
 }
 
+// A name in UTF-8 as the console shows it: letters of the code page as its bytes, anything else
+// (and every byte of broken UTF-8) as one '?'.
+TEST(Cp437, Utf8TextAsTheConsoleShowsIt) {
+  const struct {
+    const char* utf8;
+    const char* shown;
+  } cases[] = {
+      {"office", "office"},
+      {"B\xc3\xbcro", "B\x81ro"},            // ü
+      {"\xe2\x94\x82\xce\xb1", "\xb3\xe0"},  // box line, alpha: three-byte and two-byte
+      {"a\xe2\x82\xacz", "a?z"},             // the euro sign is not in the code page
+      {"\xf0\x9f\x96\xa8!", "?!"},           // a printer emoji: four bytes, one character
+      {"x\x1b]52;y\x07", "x?]52;y?"},        // controls are never passed on
+      {"\xc3", "?"},                         // cut short
+      {"\xc3(", "?("},                       // a lead without its continuation
+      {"\xbc\xc0\xaf", "???"},               // a stray continuation, an overlong slash
+      {"\xed\xa0\x80", "???"},               // a surrogate
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_to_cp437(c.utf8), c.shown) << c.utf8;
+}
+
 }  // namespace
 }  // namespace fairwick::console

@@ -25,7 +25,7 @@ TEST(CupsLibrary, TheLoadedTableHoldsTheLibrarysOwnFunctions) {
   EXPECT_EQ(cups.cupsServer, &::cupsServer);
   EXPECT_EQ(cups.httpConnect2, &::httpConnect2);
   EXPECT_EQ(cups.ippPort, &::ippPort) << "the last of the table";
-  EXPECT_EQ(cups.cupsDoRequest, &::cupsDoRequest) << "the first of the table";
+  EXPECT_EQ(cups.cupsAddOption, &::cupsAddOption) << "the first of the table";
 }
 
 TEST(CupsLibrary, ALibraryThatCannotBeLoadedOrIsNotLibcupsIsRefusedWithTheReason) {
@@ -35,7 +35,7 @@ TEST(CupsLibrary, ALibraryThatCannotBeLoadedOrIsNotLibcupsIsRefusedWithTheReason
       "such file or directory (Debian package libcups2)");
   const std::string not_cups = refusal("libm.so.6");
   EXPECT_EQ(not_cups.rfind("print service: libcups cannot be used: ", 0), 0U) << not_cups;
-  EXPECT_NE(not_cups.find("undefined symbol: cupsDoRequest"), std::string::npos) << not_cups;
+  EXPECT_NE(not_cups.find("undefined symbol: cupsAddOption"), std::string::npos) << not_cups;
 }
 
 }  // namespace

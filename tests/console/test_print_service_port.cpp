@@ -26,5 +26,10 @@ TEST_F(NoScheduler, BytesFindThePrinterNotReadyAndAnEmptyPrintoutAsksNothing) {
   EXPECT_NO_THROW(port.end_printout()) << "a printout given up is gone";
 }
 
+TEST_F(NoScheduler, AQueueIsNotCalledMissingWhenNoSchedulerAnswers) {
+  EXPECT_EQ(PrintServicePort::missing_destination("office"), std::nullopt);
+  EXPECT_EQ(PrintServicePort::missing_destination(""), std::nullopt) << "the default destination";
+}
+
 }  // namespace
 }  // namespace fairwick::console

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -104,14 +106,32 @@ PrintScheduler::PrintScheduler() {
   } catch (const std::exception& e) {
     why_ = e.what();
   }
-  if (!why_.empty() && fs::exists(dir_)) why_ += "\n" + log();
+  if (!unavailable_.empty()) why_ = unavailable_;
+  if (!why_.empty() && unavailable_.empty() && fs::exists(dir_)) why_ += "\n" + log();
 }
 
 void PrintScheduler::start() {
-  if (::access(cupsd, X_OK) != 0)
-    throw std::runtime_error("no cupsd at /usr/sbin/cupsd (Debian package cups-daemon)");
-  if (::geteuid() != 0)
-    throw std::runtime_error("the private print scheduler needs root: it runs its backends as lp");
+  if (::access(cupsd, X_OK) != 0) {
+    unavailable_ = "no cupsd at /usr/sbin/cupsd (Debian package cups-daemon)";
+    return;
+  }
+  for (const char* sub : {"daemon", "filter"}) {
+    if (!fs::is_directory(fs::path("/usr/lib/cups") / sub)) {
+      unavailable_ = "no /usr/lib/cups/" + std::string(sub) + " (Debian package cups-daemon)";
+      return;
+    }
+  }
+  // Run by root, the scheduler runs its backends and filters as lp; run by another user, as that
+  // user, who then is its administrator.
+  std::string user = "User lp\nGroup lp\n";
+  if (::geteuid() != 0) {
+    const group* own = ::getgrgid(::getegid());
+    if (own == nullptr) {
+      unavailable_ = "the private print scheduler needs a name for the group " + std::to_string(::getegid());
+      return;
+    }
+    user = std::string("SystemGroup ") + own->gr_name + "\n";
+  }
   // The scheduler and its backend (run as lp) go through and write in parts of the folder.
   fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
@@ -125,18 +145,16 @@ void PrintScheduler::start() {
   write_file(dir_ / "cupsd.conf", "Listen " + d +
                                       "/cups.sock\nLogLevel warn\n"
                                       "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-                                      "<Location /admin>\nOrder allow,deny\nAllow all\n</Location>\n");
-  write_file(dir_ / "cups-files.conf", "ServerRoot " + d + "\nRequestRoot " + d + "/spool\nCacheDir " + d +
-                                           "/cache\nStateDir " + d + "/state\nTempDir " + d +
-                                           "/tmp\nAccessLog " + d + "/log/access_log\nErrorLog " + d +
-                                           "/log/error_log\nPageLog " + d +
-                                           "/log/page_log\n"
-                                           "User lp\nGroup lp\nServerBin " +
-                                           d + "/bin\n");
+                                      "<Location /admin>\nOrder allow,deny\nAllow all\n</Location>\n"
+                                      "<Location /printers/" +
+                                      std::string(forbidden_queue) +
+                                      ">\nAuthType Default\nRequire user fairwick-nobody\n</Location>\n");
+  write_file(dir_ / "cups-files.conf",
+             "ServerRoot " + d + "\nRequestRoot " + d + "/spool\nCacheDir " + d + "/cache\nStateDir " + d +
+                 "/state\nTempDir " + d + "/tmp\nAccessLog " + d + "/log/access_log\nErrorLog " + d +
+                 "/log/error_log\nPageLog " + d + "/log/page_log\n" + user + "ServerBin " + d + "/bin\n");
   for (const char* sub : {"daemon", "filter"}) {
     const fs::path from = fs::path("/usr/lib/cups") / sub;
-    if (!fs::is_directory(from))
-      throw std::runtime_error("no " + from.string() + " (Debian package cups-daemon)");
     fs::copy(from, dir_ / "bin" / sub, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   }
   fs::create_directory(dir_ / "bin" / "backend");
@@ -226,7 +244,8 @@ bool PrintScheduler::add_text_queue(const std::string& name) const {
 }
 
 bool PrintScheduler::add_driver_queue(const std::string& name, const std::string& ppd) const {
-  return tool("lpadmin -p " + name + " -v capture:" + (dir_ / "out" / name).string() + " -P " + ppd + " -E");
+  const std::string driver = ppd.rfind("drv:", 0) == 0 ? " -m " : " -P ";
+  return tool("lpadmin -p " + name + " -v capture:" + (dir_ / "out" / name).string() + driver + ppd + " -E");
 }
 
 std::string PrintScheduler::received(const std::string& queue) const {
@@ -238,7 +257,8 @@ std::vector<PrintScheduler::Job> PrintScheduler::jobs() const {
   http_t* http =
       httpConnect2(socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 3000, nullptr);
   if (http == nullptr) return all;
-  static const char* const wanted[] = {"job-id", "job-name", "job-state", "job-printer-uri", "copies"};
+  static const char* const wanted[] = {"job-id",          "job-name", "job-state",
+                                       "job-printer-uri", "copies",   "document-format"};
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
@@ -264,6 +284,7 @@ std::vector<PrintScheduler::Job> PrintScheduler::jobs() const {
     if (n == "job-state") job.state = ippGetInteger(attr, 0);
     if (n == "copies") job.copies = ippGetInteger(attr, 0);
     if (n == "job-name") job.title = ippGetString(attr, 0, nullptr);
+    if (n == "document-format") job.format = ippGetString(attr, 0, nullptr);
     if (n == "job-printer-uri") {
       const std::string uri = ippGetString(attr, 0, nullptr);
       job.queue = uri.substr(uri.rfind('/') + 1);
@@ -286,6 +307,128 @@ bool PrintScheduler::wait_for_finished_jobs(std::size_t count, milliseconds time
     if (Clock::now() > deadline) return false;
     wait_a_step();
   }
+}
+
+namespace {
+
+int connect_to(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+LossyRelay::LossyRelay(std::string scheduler_socket, std::string marker, Loses loses)
+    : scheduler_(std::move(scheduler_socket)), marker_(std::move(marker)), loses_(loses) {
+  char name[] = "/tmp/fwr-XXXXXX";
+  if (::mkdtemp(name) == nullptr) return;
+  dir_ = name;
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                            fs::perms::group_read | fs::perms::group_exec);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", (dir_ / "relay.sock").c_str());
+  if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(fd, 16) != 0 || ::pipe2(stop_, O_CLOEXEC) != 0) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  listening_ = fd;
+  thread_ = std::thread([this] { run(); });
+}
+
+LossyRelay::~LossyRelay() {
+  if (thread_.joinable()) {
+    const char stop = 0;
+    (void)!::write(stop_[1], &stop, 1);
+    thread_.join();
+  }
+  for (const int fd : {listening_, stop_[0], stop_[1]})
+    if (fd >= 0) ::close(fd);
+  std::error_code ignored;
+  if (!dir_.empty()) fs::remove_all(dir_, ignored);
+}
+
+void LossyRelay::run() {
+  struct Link {
+    int client;
+    int server;
+    std::string request;  // what the client has sent, to look for the marker in
+  };
+  std::vector<Link> links;
+  const auto drop = [&](std::size_t i) {
+    ::close(links[i].client);
+    ::close(links[i].server);
+    links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+  };
+  for (;;) {
+    std::vector<pollfd> fds = {{stop_[0], POLLIN, 0}, {listening_, POLLIN, 0}};
+    for (const Link& link : links) {
+      fds.push_back({link.client, POLLIN, 0});
+      fds.push_back({link.server, POLLIN, 0});
+    }
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[0].revents != 0) break;
+    if ((fds[1].revents & POLLIN) != 0) {
+      const int client = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+      const int server = client >= 0 ? connect_to(scheduler_) : -1;
+      if (server >= 0) {
+        links.push_back({client, server, {}});
+      } else if (client >= 0) {
+        ::close(client);
+      }
+      continue;  // the table of descriptors no longer matches the links
+    }
+    for (std::size_t i = links.size(); i-- > 0;) {
+      const short from_client = fds[2 + 2 * i].revents;
+      const short from_server = fds[3 + 2 * i].revents;
+      char buf[65536];
+      if (from_client != 0) {
+        const ssize_t n = ::recv(links[i].client, buf, sizeof buf, 0);
+        if (n > 0) links[i].request.append(buf, static_cast<std::size_t>(n));
+        const bool cut_here =
+            loses_ == Loses::request && !cut_ && links[i].request.find(marker_) != std::string::npos;
+        cut_ = cut_ || cut_here;
+        if (n <= 0 || cut_here || !write_all(links[i].server, buf, static_cast<std::size_t>(n))) {
+          drop(i);
+          continue;
+        }
+      }
+      if (from_server != 0) {
+        const ssize_t n = ::recv(links[i].server, buf, sizeof buf, 0);
+        if (n > 0 && loses_ == Loses::reply && !cut_ && links[i].request.find(marker_) != std::string::npos) {
+          cut_ = true;
+          drop(i);
+          continue;
+        }
+        if (n <= 0 || !write_all(links[i].client, buf, static_cast<std::size_t>(n))) drop(i);
+      }
+    }
+  }
+  while (!links.empty()) drop(links.size() - 1);
 }
 
 }  // namespace fairwick::e2e

@@ -4,9 +4,15 @@
 // stopped printer or a scheduler that is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +127,8 @@ struct PrintServiceE2e : ::testing::Test {
   PrintScheduler cups;
   TempDir home;  // no lpoptions of the user's own, nor of the system's
   void SetUp() override {
+    if (!cups.unavailable().empty())
+      GTEST_SKIP() << "no private print scheduler here: " << cups.unavailable();
     ASSERT_TRUE(cups.started()) << "the private print scheduler could not be started: " << cups.why();
     ::setenv("CUPS_SERVER", cups.socket().c_str(), 1);
     ::setenv("HOME", home.path.c_str(), 1);
@@ -171,7 +179,10 @@ TEST_F(PrintServiceE2e, TheWeeklySheetIsTwoJobsWithTheBytesOfThePrinterFile) {
   ASSERT_EQ(jobs.size(), 2u) << jobs_text();
   EXPECT_EQ(jobs[0].title, "FAIRWICK weekly sheet JULY 1");
   EXPECT_EQ(jobs[1].title, "FAIRWICK next week JULY 8");
-  for (const auto& job : jobs) EXPECT_EQ(job.state, completed) << jobs_text();
+  for (const auto& job : jobs) {
+    EXPECT_EQ(job.state, completed) << jobs_text();
+    EXPECT_EQ(job.format, "application/vnd.cups-raw") << "typed by the program, not guessed by the scheduler";
+  }
   EXPECT_EQ(cups.received("raw"), expected);
   EXPECT_EQ(dir.league(), demo_league());
 }
@@ -209,7 +220,8 @@ TEST_F(PrintServiceE2e, AQueueWithADriverGetsUtf8Text) {
   const LeagueDir dir(league_with_umlaut());
   ASSERT_NO_FATAL_FAILURE(print_statistics(dir, "--print-service=text"));
   EXPECT_EQ(cups.received("text"), expected);
-  EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
+  ASSERT_EQ(cups.jobs().size(), 1u) << jobs_text();
+  EXPECT_EQ(cups.jobs()[0].format, "text/plain");
   EXPECT_EQ(dir.league(), league_with_umlaut());
 }
 
@@ -271,17 +283,68 @@ TEST_F(PrintServiceE2e, EscapeAtThePrinterMessageLeavesNoJob) {
   EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
 }
 
-TEST_F(PrintServiceE2e, AQueueThatDoesNotExistIsAPrinterFailureWithItsReason) {
-  LeagueDir dir;
-  PtySession s(fairwick({"--print-service=nosuch"}), dir.path());
-  to_setup_menu(s);
-  s.send("p");
-  ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
-  EXPECT_EQ(s.text(11 + s.top(), 11 + s.left(), 35), "PRINT SERVICE: QUEUE nosuch: THE PR") << s.dump();
-  s.send("\x1b");
-  leave(s);
+// A queue that the scheduler does not have, or no default destination: said on the command line
+// before the terminal is taken, the name as it was given.
+TEST_F(PrintServiceE2e, AQueueThatDoesNotExistEndsTheRunAtItsStart) {
+  const struct {
+    const char* option;
+    const char* said;
+  } cases[] = {
+      {"--print-service=nosuch", "fairwick: print service: queue nosuch: "},
+      {"--print-service=n\xc3\xb6such", "fairwick: print service: queue n\xc3\xb6such: "},
+      {"--print-service", "fairwick: print service: the default destination: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    LeagueDir dir;
+    PtySession s(fairwick({c.option}), dir.path());
+    EXPECT_EQ(s.wait_exit(), 1);
+    const std::string out = s.transcript();
+    EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos) << "the terminal was never taken";
+    EXPECT_EQ(out.rfind(c.said, 0), 0U) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+    EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+  }
   EXPECT_TRUE(cups.jobs().empty()) << jobs_text();
-  EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+}
+
+// A queue that goes away after the start, and one that a location rule of the scheduler's closes
+// to everyone: the printout stops with the service's reason, the queue's name as the console
+// shows it, and nothing is printed.
+TEST_F(PrintServiceE2e, AQueueGoneOrClosedToUsIsAPrinterFailureWithItsReason) {
+  const struct {
+    std::string queue;
+    bool removed;       // after the start; else it is the closed one
+    std::string shown;  // the reason's start, as the screen shows it
+  } cases[] = {
+      {"gone", true, "PRINT SERVICE: QUEUE gone: THE PR"},
+      {"B\xc3\xbcro", true, "PRINT SERVICE: QUEUE B\xc3\xbcro: THE PR"},
+      {PrintScheduler::forbidden_queue, false, "PRINT SERVICE: QUEUE forbidden: FORBIDDEN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.queue);
+    // A queue that is removed before it prints needs no backend (nor a file name for one).
+    ASSERT_TRUE(c.removed ? cups.tool("lpadmin -p " + c.queue + " -v file:/dev/null -E")
+                          : cups.add_raw_queue(c.queue));
+    if (!c.removed) {
+      EXPECT_FALSE(cups.tool("lp -d " + c.queue + " /etc/hostname")) << "closed to lp as well";
+    }
+    LeagueDir dir;
+    PtySession s(fairwick({"--print-service=" + c.queue}), dir.path());
+    to_setup_menu(s);
+    if (c.removed) {
+      ASSERT_TRUE(cups.tool("lpadmin -x " + c.queue));
+    }
+    s.send("p");
+    ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
+    const auto cells =
+        std::count_if(c.shown.begin(), c.shown.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+    EXPECT_EQ(s.text(11 + s.top(), 11 + s.left(), static_cast<int>(cells)), c.shown) << s.dump();
+    s.send("\x1b");
+    leave(s);
+  }
+  EXPECT_TRUE(cups.jobs().empty()) << jobs_text();
+  EXPECT_EQ(cups.received(PrintScheduler::forbidden_queue), "");
 }
 
 // The queue goes away while this week's pairs are typed: the part cannot be handed over, the
@@ -347,6 +410,203 @@ TEST_F(PrintServiceE2e, ASchedulerThatDoesNotAnswerIsWaitedForWithTheMessage) {
   EXPECT_EQ(cups.jobs().size(), 1u) << jobs_text();
   EXPECT_EQ(cups.received("raw"), expected);
   EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
+}
+
+// A job request cut on its way to the scheduler, and a reply lost after the scheduler took the
+// job: the program asks for its job before it sends anything again, so the listing is on paper
+// once, and no failure is shown.
+TEST_F(PrintServiceE2e, AJobWhoseRequestOrReplyIsLostIsPrintedOnce) {
+  const std::string expected = statistics_in_file(fairwick::testing::small_league_file);
+  std::string printed;
+  for (const auto loses : {LossyRelay::Loses::request, LossyRelay::Loses::reply}) {
+    SCOPED_TRACE(loses == LossyRelay::Loses::request ? "request" : "reply");
+    LossyRelay relay(cups.socket(), "FAIRWICK statistics", loses);
+    ASSERT_FALSE(relay.socket().empty());
+    ::setenv("CUPS_SERVER", relay.socket().c_str(), 1);
+    const std::size_t before = cups.jobs().size();
+    LeagueDir dir;
+    PtySession s(fairwick({"--print-service=raw"}), dir.path());
+    to_setup_menu(s);
+    s.send("p");
+    ASSERT_TRUE(cups.wait_for_finished_jobs(before + 1, job_timeout)) << jobs_text();
+    leave(s);
+    EXPECT_TRUE(relay.cut());
+    EXPECT_EQ(cups.jobs().size(), before + 1) << jobs_text();
+    printed += expected;
+    EXPECT_EQ(cups.received("raw"), printed);
+  }
+}
+
+// A line of a page: its first column and its number of columns, without the blanks after it and
+// with them (a filter may draw blanks that were printed at the end of a line).
+struct Line {
+  int first;
+  int size;
+  int size_with_blanks;
+  bool starred;  // holds '*', which the PDF's reading may take for a blank
+};
+using Lines = std::vector<Line>;
+
+// The pages of a printout (form feeds end them, carriage returns and line feeds end lines), each
+// as its lines that hold more than blanks; pages without any are left out.
+std::vector<Lines> printout_pages(const std::string& bytes) {
+  std::vector<Lines> pages(1);
+  int column = 0, first = -1, last = -1;
+  bool starred = false;
+  const auto end_line = [&] {
+    if (first >= 0) pages.back().push_back({first, last - first + 1, column - first, starred});
+    column = 0, first = last = -1, starred = false;
+  };
+  for (const char ch : bytes) {
+    if (ch == '\r' || ch == '\n' || ch == '\f') {
+      end_line();
+      if (ch == '\f') pages.emplace_back();
+      continue;
+    }
+    if (ch != ' ') {
+      if (first < 0) first = column;
+      last = column;
+    }
+    starred = starred || ch == '*';
+    ++column;
+  }
+  end_line();
+  std::erase_if(pages, [](const Lines& page) { return page.empty(); });
+  return pages;
+}
+
+// The same of a PDF, from the places of its words as pdftotext reads them, `pitch` points a
+// column. The words' own letters are not compared: the filter embeds its font without a Unicode
+// map, so they read back as glyph numbers, and a glyph whose number is that of a blank is lost.
+std::vector<Lines> pdf_pages(const std::string& pdf, double pitch, std::string& why) {
+  fairwick::testing::TempDir dir;
+  const auto file = dir.path / "sheet.pdf";
+  std::ofstream(file, std::ios::binary) << pdf;
+  const std::string command = "pdftotext -bbox " + file.string() + " - 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string text;
+  char buf[4096];
+  for (std::size_t n; pipe != nullptr && (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+  if (pipe == nullptr || ::pclose(pipe) != 0) {
+    why = "pdftotext failed: " + text;
+    return {};
+  }
+  const auto number = [&](std::size_t at, const char* name) {
+    const std::size_t p = text.find(std::string(name) + "=\"", at);
+    return p == std::string::npos ? 0.0 : std::strtod(text.c_str() + p + std::strlen(name) + 2, nullptr);
+  };
+  std::vector<std::map<long, std::pair<double, double>>> rows;  // per page: by height, the words' span
+  for (std::size_t at = 0; (at = text.find('<', at)) != std::string::npos; ++at) {
+    if (text.compare(at, 6, "<page ") == 0) rows.emplace_back();
+    if (text.compare(at, 6, "<word ") != 0 || rows.empty()) continue;
+    const long y = std::lround(number(at, "yMin") * 2);
+    const double x0 = number(at, "xMin"), x1 = number(at, "xMax");
+    auto [row, fresh] = rows.back().try_emplace(y, x0, x1);
+    if (!fresh) row->second = {std::min(row->second.first, x0), std::max(row->second.second, x1)};
+  }
+  std::vector<Lines> pages;
+  for (const auto& page : rows) {
+    if (page.empty()) continue;
+    double left = page.begin()->second.first;
+    for (const auto& [y, span] : page) left = std::min(left, span.first);
+    Lines lines;
+    for (const auto& [y, span] : page) {
+      const int size = static_cast<int>(std::lround((span.second - span.first) / pitch));
+      lines.push_back({static_cast<int>(std::lround((span.first - left) / pitch)), size, size, false});
+    }
+    pages.push_back(lines);
+  }
+  return pages;
+}
+
+// Whether the PDF page shows the printout's page: line for line in the same places, where no
+// '*' can be lost; else at least no more lines than the printout has.
+bool same_page(const Lines& printed, const Lines& page) {
+  const bool starred = std::any_of(page.begin(), page.end(), [](const Line& l) { return l.starred; });
+  if (starred) return printed.size() <= page.size();
+  if (printed.size() != page.size()) return false;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const Line &p = printed[i], &e = page[i];
+    if (p.first != e.first || (p.size != e.size && p.size != e.size_with_blanks)) return false;
+  }
+  return true;
+}
+
+std::string pages_text(const std::vector<Lines>& pages) {
+  std::string text;
+  for (const Lines& page : pages) {
+    text += "page:";
+    for (const Line& l : page) text += " " + std::to_string(l.first) + "+" + std::to_string(l.size);
+    text += "\n";
+  }
+  return text;
+}
+
+// This week's part of the demo league's sheet as the printer file gets it.
+std::string this_weeks_sheet() {
+  LeagueDir file_run(demo_league());
+  {
+    PtySession s(fairwick({"--printer", "printer.txt"}), file_run.path());
+    run_week(s);
+  }
+  const std::string sheet = file_contents(file_run.path() / "printer.txt");
+  const std::size_t end = sheet.rfind('\f', sheet.find("NEXT WEEK"));
+  return end == std::string::npos ? "" : sheet.substr(0, end + 1);
+}
+
+// The lines of a text that hold more than blanks, without the blanks at their ends.
+std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (const char ch : text) {
+    if (ch == '\r' || ch == '\n' || ch == '\f') {
+      lines.emplace_back();
+    } else {
+      lines.back() += ch;
+    }
+  }
+  for (auto& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+  return lines;
+}
+
+// Through the distribution's generic text-only driver, this week's sheet comes out line for line
+// as the printer file has it.
+TEST_F(PrintServiceE2e, AQueueWithTheTextOnlyDriverKeepsEveryLineOfTheSheetWhole) {
+  ASSERT_TRUE(cups.add_driver_queue("textonly", "drv:///cupsfilters.drv/textonly.ppd"))
+      << "no generic text-only driver (Debian package cups-filters)";
+  const std::string expected = this_weeks_sheet();
+  ASSERT_GT(expected.size(), 1000u);
+  LeagueDir dir(demo_league());
+  PtySession s(fairwick({"--print-service=textonly"}), dir.path());
+  run_week(s, [&] {
+    ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+    EXPECT_EQ(text_lines(cups.received("textonly")), text_lines(expected));
+  });
+}
+
+// Through the distribution's text-to-PDF filter, this week's sheet keeps its 80 columns: every
+// line of it is one line of the PDF, and every page of it one page.
+TEST_F(PrintServiceE2e, AQueueWithTheTextToPdfFilterKeepsEveryLineOfTheSheetWhole) {
+  const std::string ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+  ASSERT_TRUE(std::filesystem::exists(ppd)) << ppd << " is missing (Debian package cups-filters)";
+  ASSERT_EQ(std::system("command -v pdftotext >/dev/null"), 0)
+      << "no pdftotext (Debian package poppler-utils)";
+  ASSERT_TRUE(cups.add_driver_queue("pdf", ppd));
+  const auto expected = printout_pages(this_weeks_sheet());
+  ASSERT_GE(expected.size(), 2u);
+  LeagueDir dir(demo_league());
+  PtySession s(fairwick({"--print-service=pdf"}), dir.path());
+  run_week(s, [&] {
+    ASSERT_TRUE(cups.wait_for_finished_jobs(1, job_timeout)) << jobs_text();
+    std::string why;
+    const auto printed = pdf_pages(cups.received("pdf"), 72.0 / 12, why);
+    EXPECT_EQ(why, "");
+    ASSERT_EQ(printed.size(), expected.size()) << pages_text(printed) << "against\n" << pages_text(expected);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_TRUE(same_page(printed[i], expected[i])) << "page " << i + 1 << ":\n"
+                                                      << pages_text({printed[i]}) << "against\n"
+                                                      << pages_text({expected[i]});
+  });
 }
 
 TEST(PrintServiceOptions, APrinterAndThePrintServiceTogetherAreACommandLineError) {

@@ -21,8 +21,10 @@ bool maps_libcups(const PtySession& s) {
 }
 
 TEST(PrintServiceLibrary, OnlyTheRunThatPrintsThroughTheServiceMapsLibcups) {
-  const std::vector<std::vector<std::string>> runs = {{FAIRWICK_BINARY, "--printer", "printer.txt"},
-                                                      {FAIRWICK_BINARY, "--print-service=office"}};
+  // No scheduler answers the print service's run, so that it starts whatever queues this machine has.
+  const std::vector<std::vector<std::string>> runs = {
+      {FAIRWICK_BINARY, "--printer", "printer.txt"},
+      {"env", "CUPS_SERVER=/nonexistent/cups.sock", FAIRWICK_BINARY, "--print-service=office"}};
   for (const auto& args : runs) {
     SCOPED_TRACE(args.back());
     LeagueDir dir;
