@@ -275,7 +275,7 @@ bool holds_job(http_t* http, const Queue& q, const std::string& uuid) {
 // scheduler answered that it did not take it.
 bool submit(http_t* http, const Queue& q, const std::string& title, const std::string& uuid,
             const std::string& printout) {
-  const std::string document = q.raw ? printout : printout_to_utf8(printout);
+  const std::string document = q.raw ? printer_code_page(printout) : printout_to_utf8(printout);
   const Ipp request(cups().ippNewRequest(IPP_OP_PRINT_JOB));
   cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, q.uri.c_str());
   cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,

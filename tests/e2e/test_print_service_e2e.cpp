@@ -201,6 +201,19 @@ TEST_F(PrintServiceE2e, TheStatisticsToTheDefaultDestinationAreOneJob) {
 }
 
 // An instance named as lp -d takes it: its options go with the job.
+TEST_F(PrintServiceE2e, ARawQueueGetsNoControlFromALeagueText) {
+  // Only a hand-made league file holds such a name: an escape that would set a terminal's
+  // clipboard, and a bell.
+  std::string league = fairwick::testing::small_league_file;
+  league.replace(league.find("SMITH JOHN"), 10, "SMITH \x1b]52;c;eA==\x07JO");
+  const std::string expected = statistics_in_file(league);
+  ASSERT_EQ(expected.find_first_of("\x1b\x07"), std::string::npos);
+  ASSERT_NE(expected.find("SMITH ?]52;c;eA==?JO"), std::string::npos);
+  const LeagueDir dir(league);
+  ASSERT_NO_FATAL_FAILURE(print_statistics(dir, "--print-service=raw"));
+  EXPECT_EQ(cups.received("raw"), expected);
+}
+
 TEST_F(PrintServiceE2e, AnInstanceGivesItsOptionsToTheJob) {
   ASSERT_TRUE(cups.tool("lpoptions -p raw/two -o copies=2"));
   ASSERT_NO_FATAL_FAILURE(print_statistics(LeagueDir(), "--print-service=raw/two"));
