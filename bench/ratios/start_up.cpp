@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/pty_session.hpp"
@@ -45,7 +46,12 @@ std::vector<std::string> shown(const e2e::PtySession& s) {
     for (std::size_t c = 0; c < ink.size() && c < text.size(); ++c) {
       if (text[c] == ' ') ink[c] = ' ';
     }
-    rows.push_back(text + "|" + s.bg(r) + "|" + ink);
+    std::string row = text;
+    row += '|';
+    row += s.bg(r);
+    row += '|';
+    row += ink;
+    rows.push_back(std::move(row));
   }
   return rows;
 }

@@ -1,7 +1,6 @@
 // Tests of the compiled terminfo reader: entries compiled by the system's own tic, looked up as
 // the terminfo library does, and damaged entries that must read as "no repeat" without harm.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
