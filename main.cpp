@@ -9,11 +9,13 @@
 
 #include "app/actions.hpp"
 #include "app/chain.hpp"
+#include "app/journal.hpp"
 #include "app/wiring.hpp"
 #include "console/print_service.hpp"
 #include "console/printer.hpp"
 #include "console/terminal.hpp"
 #include "league/files.hpp"
+#include "league/journal.hpp"
 #include "league/league_file.hpp"
 #include "league/new_league.hpp"
 
@@ -142,6 +144,8 @@ int main(int argc, char** argv) {
   }
   // With the lock held, what an interrupted save left behind is nobody's.
   files.remove_leftovers(league::league_file_name);
+  league::JournalFile journal(".");
+  journal.remove_leftovers();
   console::set_exit_cleanup(&league::remove_unfinished_save);
   files.keep_history();
 
@@ -156,6 +160,8 @@ int main(int argc, char** argv) {
       port = std::make_unique<console::DevicePort>(printer_path);
     }
     app::Wiring wired(terminal, &terminal, *port, files);
+    app::JournalKeeper keeper(wired.app, journal, files);
+    wired.app.journal = &keeper;
     status = app::run(wired.app);
     farewell = wired.app.farewell;
   } catch (const console::TerminalLost&) {

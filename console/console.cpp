@@ -55,6 +55,11 @@ void Console::banner(int row, int col, std::string_view text, const Colours& col
   set_colours(normal_colours);
 }
 
+void Console::wait_begins() {
+  if (before_wait_ && !in_line_) before_wait_();
+  refresh();
+}
+
 void Console::refresh() {
   if (view_ != nullptr) view_->show(screen_);
 }
@@ -74,27 +79,27 @@ std::string Console::poll_key() {
 }
 
 std::string Console::wait_key() {
-  refresh();
+  wait_begins();
   for (;;) {
     if (auto k = next_key(std::nullopt)) return *k;
   }
 }
 
 void Console::pause(int seconds) {
-  refresh();
+  wait_begins();
   if (!pending_.empty()) return;
   const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
   if (auto k = keys_.next_key(deadline)) pending_.push_back(std::move(*k));
 }
 
 void Console::pause_for_new_key(int seconds) {
-  refresh();
+  wait_begins();
   const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
   if (auto k = keys_.next_key(deadline)) pending_.push_back(std::move(*k));
 }
 
 bool Console::wait_for_escape(double seconds) {
-  refresh();
+  wait_begins();
   for (auto it = pending_.begin(); it != pending_.end(); ++it) {
     if (*it == key::escape) {
       pending_.erase(it);
@@ -123,6 +128,13 @@ void Console::blank_rest_of_row() {
 
 std::string Console::read_line() {
   std::string line;
+  if (before_wait_ && !in_line_) before_wait_();
+  struct InLine {
+    bool& flag;
+    bool was;
+    ~InLine() { flag = was; }
+  } in_line{in_line_, in_line_};
+  in_line_ = true;
   for (;;) {
     const std::string k = wait_key();
     if (k == key::enter) return line;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,13 @@ class Console {
   // Brings the view up to date (done before every wait).
   void refresh();
 
+  // Called before each wait for a key, before the view is brought up to date: once for a typed
+  // line, not for each of its keys. The caller keeps the run's work durable there.
+  void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
+
  private:
   void blank_rest_of_row();
+  void wait_begins();
   std::string read_line();
   std::optional<std::string> next_key(std::optional<TimePoint> deadline);
 
@@ -72,6 +78,8 @@ class Console {
   View* view_;
   Screen screen_;
   std::deque<std::string> pending_;
+  std::function<void()> before_wait_;
+  bool in_line_ = false;  // within a typed line: its keys change no work
 };
 
 // The result of splitting a typed line into items.
