@@ -1,7 +1,9 @@
 #include "app/journal.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -42,6 +44,44 @@ void put_value(std::string& out, std::string_view name, int value) {
   put_number(out, value);
   out += '\n';
 }
+
+// Every text of the league with its name and place, in both leagues at once.
+template <typename A, typename B, typename F>
+void each_text(A& a, B& b, F f) {
+  auto& sa = a.settings;
+  auto& sb = b.settings;
+  f("league_name", 0, 0, sa.league_name, sb.league_name);
+  f("league_day", 0, 0, sa.league_day, sb.league_day);
+  f("team_count", 0, 0, sa.team_count, sb.team_count);
+  f("team_size", 0, 0, sa.team_size, sb.team_size);
+  f("president", 0, 0, sa.president, sb.president);
+  f("sub_coordinator", 0, 0, sa.sub_coordinator, sb.sub_coordinator);
+  f("handicapper", 0, 0, sa.handicapper, sb.handicapper);
+  f("reserved_text", 0, 0, a.reserved_fields.text, b.reserved_fields.text);
+  for (int t = 0; t <= league::max_teams; ++t)
+    f("team_points", t, 0, a.teams.team_points[t], b.teams.team_points[t]);
+  auto& ra = a.roster;
+  auto& rb = b.roster;
+  for (int p = 0; p <= league::max_players; ++p) {
+    f("player_name", p, 0, ra.player_name[p], rb.player_name[p]);
+    for (int k = 0; k <= league::score_slots; ++k) f("score", p, k, ra.score[p][k], rb.score[p][k]);
+    f("handicap", p, 0, ra.handicap[p], rb.handicap[p]);
+    f("team_no", p, 0, ra.team_no[p], rb.team_no[p]);
+    f("total_points", p, 0, ra.total_points[p], rb.total_points[p]);
+  }
+}
+
+template <typename A, typename B, typename F>
+void each_number(A& a, B& b, F f) {
+  f("player_count", 0, a.roster.player_count, b.roster.player_count);
+  f("holes", 0, a.settings.holes, b.settings.holes);
+  f("course_par", 0, a.settings.course_par, b.settings.course_par);
+  f("handicap_method", 0, a.settings.handicap_method, b.settings.handicap_method);
+  for (int n = 0; n < 3; ++n)
+    f("reserved_number", n, a.reserved_fields.numbers[n], b.reserved_fields.numbers[n]);
+}
+
+const league::League no_league{};
 
 // The fields of a week section's lines, in the order they were written.
 class Fields {
@@ -86,7 +126,9 @@ class Fields {
   // A text of any bytes, as hex digits; an empty text has no value.
   bool hex_text(std::string_view name, std::string& to) {
     if (!line(name) || values_.size() > 1) return false;
-    const std::string_view digits = values_.empty() ? std::string_view() : values_[0];
+    return hex_value(values_.empty() ? std::string_view() : values_[0], to);
+  }
+  static bool hex_value(std::string_view digits, std::string& to) {
     if (digits.size() % 2 != 0) return false;
     to.clear();
     for (std::size_t i = 0; i < digits.size(); i += 2) {
@@ -98,6 +140,45 @@ class Fields {
     return true;
   }
   bool end() const { return rest_.empty(); }
+  // A line "text NAME I J HEX" or "number NAME I BITS", put into `lg`.
+  bool exact(league::League& lg) {
+    const std::size_t blank = rest_.find(' ');
+    if (blank == std::string_view::npos) return false;
+    const std::string_view kind = rest_.substr(0, blank);
+    if (kind != "text" && kind != "number") return false;
+    std::string_view line = rest_.substr(0, rest_.find('\n'));
+    const std::size_t second = line.find(' ', blank + 1);
+    if (second == std::string_view::npos) return false;
+    const std::string name(line.substr(blank + 1, second - blank - 1));
+    // The rest of the line read as a line of its own under that name.
+    const std::string key = std::string(kind) + " " + name;
+    if (!this->line(key)) return false;
+    int i = -1;
+    int j = -1;
+    bool done = false;
+    if (kind == "text") {
+      std::string value;
+      if (values_.size() < 2 || values_.size() > 3 || !next(i) || !next(j)) return false;
+      const std::string_view digits = values_.size() == 3 ? values_[2] : std::string_view();
+      if (!hex_value(digits, value)) return false;
+      each_text(lg, no_league, [&](const char* n, int a, int b, std::string& mine, const std::string&) {
+        if (!done && name == n && a == i && b == j) {
+          mine = value;
+          done = true;
+        }
+      });
+    } else {
+      std::uint32_t bits = 0;
+      if (values_.size() != 2 || !next(i) || !next(bits)) return false;
+      each_number(lg, no_league, [&](const char* n, int a, float& mine, float) {
+        if (!done && name == n && a == i) {
+          mine = std::bit_cast<float>(bits);
+          done = true;
+        }
+      });
+    }
+    return done;
+  }
 
  private:
   std::string_view rest_;
@@ -210,7 +291,9 @@ bool read_week_values(std::string_view text, league::League& lg, weekly::SheetWo
        in.value("week_pair_count", s.week_pair_count) && in.hex_text("match_date", s.match_date) &&
        in.value("pair_first_team", s.pair_first_team) && in.value("pair_second_team", s.pair_second_team) &&
        in.row("pair_first_lineup", s.pair_first_lineup) && players_only(s.pair_first_lineup) &&
-       in.row("pair_second_lineup", s.pair_second_lineup) && players_only(s.pair_second_lineup) && in.end();
+       in.row("pair_second_lineup", s.pair_second_lineup) && players_only(s.pair_second_lineup);
+  // Then the league's values that its file does not give back as they are.
+  while (ok && !in.end()) ok = in.exact(l);
   ok = ok && s.pair_first_team >= 0 && s.pair_first_team <= league::max_teams && s.pair_second_team >= 0 &&
        s.pair_second_team <= league::max_teams;
   if (!ok) return false;
@@ -220,8 +303,40 @@ bool read_week_values(std::string_view text, league::League& lg, weekly::SheetWo
   return true;
 }
 
+std::string exact_values(const league::League& lg, std::string_view league_bytes) {
+  league::League read;
+  league::parse_league(league_bytes, read);
+  std::string out;
+  each_text(lg, read, [&](const char* name, int i, int j, const std::string& mine, const std::string& back) {
+    if (mine == back) return;
+    out += "text ";
+    out += name;
+    out += ' ';
+    put_number(out, i);
+    out += ' ';
+    put_number(out, j);
+    out += ' ';
+    out += hex_text(mine);
+    out += '\n';
+  });
+  each_number(lg, read, [&](const char* name, int i, float mine, float back) {
+    if (std::bit_cast<std::uint32_t>(mine) == std::bit_cast<std::uint32_t>(back)) return;
+    out += "number ";
+    out += name;
+    out += ' ';
+    put_number(out, i);
+    out += ' ';
+    put_number(out, std::bit_cast<std::uint32_t>(mine));
+    out += '\n';
+  });
+  return out;
+}
+
 bool holds_week_work(std::string_view text) {
-  return text != week_values(league::League{}, weekly::SheetWork{});
+  league::League lg;
+  weekly::SheetWork sheet;
+  return read_week_values(text, lg, sheet) &&
+         week_values(lg, sheet) != week_values(league::League{}, weekly::SheetWork{});
 }
 
 JournalDifference league_difference(std::string_view journal_league, std::string_view current_league) {
@@ -248,7 +363,9 @@ JournalKeeper::JournalKeeper(App& app, league::JournalFile& file, league::DiskSt
 JournalKeeper::~JournalKeeper() { app_.console.set_before_wait({}); }
 
 JournalKeeper::Work JournalKeeper::work() const {
-  return {league::format_league(app_.league), week_values(app_.league, app_.session.sheet)};
+  std::string lg = league::format_league(app_.league);
+  std::string week = week_values(app_.league, app_.session.sheet) + exact_values(app_.league, lg);
+  return {std::move(lg), std::move(week)};
 }
 
 void JournalKeeper::start() {
@@ -303,6 +420,8 @@ void JournalKeeper::offer(const league::JournalContents& contents, league::Leagu
   const bool league_changed = contents.origin && origin_ ? !contents.origin->same_bytes(*origin_)
                                                          : contents.origin.has_value() != origin_.has_value();
 
+  // Keys typed before the notice shows are not taken as its answer.
+  discard_typed_ahead(c);
   c.clear_screen();
   c.banner(4, 21, " WORK THAT WAS NOT SAVED HAS BEEN FOUND ");
   int row = 7;
@@ -317,7 +436,6 @@ void JournalKeeper::offer(const league::JournalContents& contents, league::Leagu
   c.locate(17, 20);
   c.print_text("D) SET IT ASIDE IN LEAGDAT.history/ AND USE LEAGDAT");
   c.banner(20, 30, " ENTER YOUR CHOICE ");
-  discard_typed_ahead(c);
   std::string key;
   for (;;) {
     key = console::upper_case(c.wait_key());
@@ -350,6 +468,7 @@ void JournalKeeper::refuse_damaged(const std::string& why) {
     what += std::string(failure.what()) + "; it stays, and no new work is kept over it in this run.";
   }
   auto& c = app_.console;
+  discard_typed_ahead(c);
   c.clear_screen();
   c.banner(8, 20, " WORK THAT WAS NOT SAVED CANNOT BE USED ");
   int row = 11;
@@ -357,7 +476,9 @@ void JournalKeeper::refuse_damaged(const std::string& why) {
   c.locate(row + 1, 11);
   c.print_text("THE PROGRAM GOES ON WITH LEAGDAT.");
   c.print_line();
-  press_any_fresh_key(c, 35);
+  c.tab_to(35);
+  c.print_text("PRESS ANY KEY");
+  c.wait_key();
 }
 
 void JournalKeeper::at_key_wait() {
@@ -401,12 +522,15 @@ void JournalKeeper::write(const Work& now) {
 void JournalKeeper::trouble(const std::string& what) {
   auto& c = app_.console;
   const console::Screen kept = c.screen();
+  discard_typed_ahead(c);
   c.clear_screen();
   c.banner(8, 22, " THE WORK CANNOT BE KEPT ON THE DISK ");
   int row = 11;
   text_lines(c, row, what);
   c.locate(row + 1, 1);
-  press_any_fresh_key(c, 35);
+  c.tab_to(35);
+  c.print_text("PRESS ANY KEY");
+  c.wait_key();
   c.screen() = kept;
 }
 
@@ -432,6 +556,7 @@ std::string JournalKeeper::discarded() {
   try {
     kept = history_.keep_in_history_as(league::league_file_name, now.league);
   } catch (const Failure& failure) {
+    if (!on_disk_) return std::string(failure.what()) + "; the work that was not saved is lost";
     return std::string(failure.what()) + "; the work that was not saved stays in " +
            league::journal_file_name + " and is offered at the next start";
   }

@@ -23,6 +23,10 @@ struct App;
 std::string week_values(const league::League& lg, const weekly::SheetWork& sheet);
 // Fills those values from a week section; false, with nothing changed, when it is not whole.
 bool read_week_values(std::string_view text, league::League& lg, weekly::SheetWork& sheet);
+// The league's values that its file, `league_bytes`, does not give back as they are in memory
+// (a text with blanks around it, a number past what its file form says), as more lines of the
+// week section.
+std::string exact_values(const league::League& lg, std::string_view league_bytes);
 // Whether a week section holds anything beyond an untouched week.
 bool holds_week_work(std::string_view text);
 

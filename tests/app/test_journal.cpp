@@ -138,6 +138,33 @@ TEST(WeekValues, ASectionNotWholeIsRefusedAndChangesNothing) {
   }
 }
 
+// A league file reads back texts without their outer blanks; the journal gives back memory.
+TEST(WeekValues, WhatTheLeagueFileDoesNotGiveBackIsKeptExactly) {
+  league::League lg;
+  league::parse_league(small_league_file, lg);
+  lg.teams.team_points[1] = " 51.5";
+  lg.roster.handicap[2] = " 14.42";
+  lg.roster.player_name[1] = "  SPACED ";
+  lg.roster.score[3][20] = "88";  // beyond the roster: not in the file at all
+  lg.settings.course_par = 1234567.9F;  // more digits than its file form has
+  const std::string file = league::format_league(lg);
+  const std::string week = week_values(lg, weekly::SheetWork{}) + exact_values(lg, file);
+  EXPECT_FALSE(holds_week_work(week)) << "exact values are no week's entries";
+
+  league::League back;
+  league::parse_league(file, back);
+  weekly::SheetWork sheet;
+  ASSERT_TRUE(read_week_values(week, back, sheet)) << week;
+  EXPECT_EQ(back.teams.team_points[1], " 51.5");
+  EXPECT_EQ(back.roster.handicap[2], " 14.42");
+  EXPECT_EQ(back.roster.player_name[1], "  SPACED ");
+  EXPECT_EQ(back.roster.score[3][20], "88");
+  EXPECT_EQ(back.settings.course_par, 1234567.9F);
+  EXPECT_EQ(exact_values(back, file), exact_values(lg, file));
+  EXPECT_FALSE(read_week_values(week + "text no_such_field 0 0 41\n", back, sheet));
+  EXPECT_FALSE(read_week_values(week + "text score 101 0 41\n", back, sheet));
+}
+
 TEST(WeekValues, DifferenceCountsPlayersAndTheLeagueLines) {
   league::League a;
   league::parse_league(small_league_file, a);
