@@ -49,7 +49,7 @@ void journal_writes(benchmark::State& state, const std::string& parent) {
     lg.roster.score[1][20] = std::to_string(70 + n++ % 20);
     league::JournalContents contents;
     contents.league = league::format_league(lg);
-    contents.week = app::week_values(lg, sheet);
+    contents.week = app::week_values(lg, sheet) + app::exact_values(lg, contents.league);
     const std::string journal = league::encode_journal(contents);
     file.write(journal);
     bytes = journal.size();
@@ -68,11 +68,12 @@ BENCHMARK(BM_JournalWriteOnTmpfs)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_JournalCheckUnchanged(benchmark::State& state) {
   const league::League lg = testing::full_league();
   const weekly::SheetWork sheet;
-  const std::string before = league::format_league(lg) + app::week_values(lg, sheet);
-  for (auto _ : state) {
-    const std::string now = league::format_league(lg) + app::week_values(lg, sheet);
-    benchmark::DoNotOptimize(now == before);
-  }
+  const auto work = [&] {
+    std::string file = league::format_league(lg);
+    return file + app::week_values(lg, sheet) + app::exact_values(lg, file);
+  };
+  const std::string before = work();
+  for (auto _ : state) benchmark::DoNotOptimize(work() == before);
 }
 BENCHMARK(BM_JournalCheckUnchanged)->Unit(benchmark::kMicrosecond);
 

@@ -238,13 +238,7 @@ TEST(JournalE2e, RandomKillsAlwaysGiveBackAStateOfAKeyWait) {
     ASSERT_TRUE(kept.has_value()) << "never a damaged journal";
     EXPECT_TRUE(states.count(kept->league)) << kept->league;
     const std::string back = recovered(run, {});
-    EXPECT_TRUE(states.count(back));
-    if (!states.count(back)) {
-      std::size_t at = 0;
-      while (at < back.size() && at < kept->league.size() && back[at] == kept->league[at]) ++at;
-      ADD_FAILURE() << "differs at " << at << ": [" << back.substr(at > 40 ? at - 40 : 0, 120) << "] vs ["
-                    << kept->league.substr(at > 40 ? at - 40 : 0, 120) << "]";
-    }
+    EXPECT_TRUE(states.count(back)) << back;
   }
 }
 
