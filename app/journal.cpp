@@ -16,8 +16,6 @@
 
 namespace fairwick::app {
 
-using console::normal_colours;
-
 namespace {
 
 // Numbers written shortest and read back exactly.

@@ -3,9 +3,9 @@
 // (the current directory) and on tmpfs (/dev/shm), where the syncs cost next to nothing; and the
 // check done at every key wait, which writes nothing when the work is unchanged.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 

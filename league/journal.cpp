@@ -182,7 +182,9 @@ std::string JournalFile::keep_damaged() {
     if (::lstat(path(name).c_str(), &info) == 0) continue;
     // The lock is held: no other FAIRWICK takes the name between the look and the rename.
     if (calls_->rename(file.c_str(), path(name).c_str()) != 0) {
-      throw Failure("cannot keep " + journal_file_name + " as " + name + ": " + std::strerror(errno));
+      std::string what = "cannot keep " + journal_file_name;
+      what.append(" as ").append(name).append(": ").append(std::strerror(errno));
+      throw Failure(what);
     }
     sync_directory(*calls_, directory_of(file));
     return name;
