@@ -413,8 +413,8 @@ void JournalKeeper::offer(const league::JournalContents& contents, league::Leagu
   if (d.settings)
     holds += std::string(holds.empty() ? "" : ", ") + "THE LEAGUE'S SETTINGS OR TEAM POINTS DIFFER";
   if (holds.empty()) holds = "NO PLAYER'S RECORD DIFFERS";
-  holds = "AGAINST LEAGDAT " + holds +
-          (week ? "; IT HOLDS THE WEEK'S ENTRIES." : "; IT HOLDS NO WEEK'S ENTRIES.");
+  holds = "COMPARED WITH LEAGDAT: " + holds +
+          (week ? "; THE WEEK'S ENTRIES ARE IN IT." : "; NO WEEK'S ENTRIES ARE IN IT.");
   const bool league_changed = contents.origin && origin_ ? !contents.origin->same_bytes(*origin_)
                                                          : contents.origin.has_value() != origin_.has_value();
 

@@ -145,7 +145,7 @@ TEST(WeekValues, WhatTheLeagueFileDoesNotGiveBackIsKeptExactly) {
   lg.teams.team_points[1] = " 51.5";
   lg.roster.handicap[2] = " 14.42";
   lg.roster.player_name[1] = "  SPACED ";
-  lg.roster.score[3][20] = "88";  // beyond the roster: not in the file at all
+  lg.roster.score[3][20] = "88";        // beyond the roster: not in the file at all
   lg.settings.course_par = 1234567.9F;  // more digits than its file form has
   const std::string file = league::format_league(lg);
   const std::string week = week_values(lg, weekly::SheetWork{}) + exact_values(lg, file);
@@ -319,7 +319,7 @@ TEST(JournalRecovery, RTakesTheWorkBackAndOtherKeysDoNothing) {
   EXPECT_FALSE(run.start("x1\r"));
   EXPECT_EQ(run.row(4), "                     WORK THAT WAS NOT SAVED HAS BEEN FOUND");
   const std::string shown = run.screen();
-  EXPECT_NE(shown.find("AGAINST LEAGDAT 1 PLAYER'S RECORD DIFFERS; IT HOLDS THE"), std::string::npos)
+  EXPECT_NE(shown.find("COMPARED WITH LEAGDAT: 1 PLAYER'S RECORD DIFFERS; THE WEEK'S"), std::string::npos)
       << shown;
   EXPECT_EQ(shown.find("HAS BEEN CHANGED"), std::string::npos) << shown;
   EXPECT_NE(shown.find("R) RECOVER THAT WORK"), std::string::npos) << shown;

@@ -1,5 +1,5 @@
-// The real program ended at moments of a scripted week on the demo league, by kill -9 or by its
-// terminal closing: the next start offers the work back, and saved it is the league the same
+// The real program ended at moments of a scripted week on the demo league, by kill -9, SIGTERM or
+// by its terminal closing: the next start offers the work back, and saved it is the league the same
 // keys give in a run that was never interrupted. Also random kills, the discard and its restore,
 // the actions, a damaged journal, and disks that take no journal.
 #include <fcntl.h>
@@ -136,13 +136,13 @@ std::string uninterrupted(std::size_t steps, const std::vector<Keys>& leave, con
   return run.league();
 }
 
-enum class End { kill, hang_up };
+enum class End { kill, hang_up, term };
 
 void end(PtySession& s, End how) {
-  if (how == End::kill) {
-    ::kill(s.pid(), SIGKILL);
-  } else {
+  if (how == End::hang_up) {
     s.hang_up();
+  } else {
+    ::kill(s.pid(), how == End::kill ? SIGKILL : SIGTERM);
   }
   EXPECT_NE(s.wait_exit(), -1);
 }
@@ -175,8 +175,8 @@ TEST(JournalE2e, EndedAtAnyMomentTheWorkComesBackAsItStood) {
   for (const auto& m : moments) {
     SCOPED_TRACE(m.moment);
     const std::string expected = uninterrupted(m.steps, m.leave, use_the_week);
-    for (const End how : {End::kill, End::hang_up}) {
-      SCOPED_TRACE(how == End::kill ? "kill -9" : "terminal closed");
+    for (const End how : {End::kill, End::hang_up, End::term}) {
+      SCOPED_TRACE(how == End::kill ? "kill -9" : how == End::term ? "SIGTERM" : "terminal closed");
       LeagueRun run;
       {
         auto s = run.start();
