@@ -74,7 +74,7 @@ std::optional<std::string> Console::next_key(std::optional<TimePoint> deadline) 
 }
 
 std::string Console::poll_key() {
-  refresh();
+  wait_begins();
   return next_key(keys_.now()).value_or("");
 }
 

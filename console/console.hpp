@@ -64,8 +64,9 @@ class Console {
   // Brings the view up to date (done before every wait).
   void refresh();
 
-  // Called before each wait for a key, before the view is brought up to date: once for a typed
-  // line, not for each of its keys. The caller keeps the run's work durable there.
+  // Called before each wait or poll for a key, before the view is brought up to date: once for a
+  // typed line, not for each of its keys. The caller keeps the run's work durable there, so that
+  // what the screen shows as done is on the disk.
   void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
 
  private:
