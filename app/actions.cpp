@@ -103,7 +103,8 @@ std::optional<std::string> open_unsaved(Unsaved& u, const char* doing) {
   }
   u.files.remove_leftovers(league_file_name);
   u.journal.remove_leftovers();
-  if (!u.journal.exists()) return "there is no " + league::journal_file_name + " here: no work was left unsaved";
+  if (!u.journal.exists())
+    return "there is no " + league::journal_file_name + " here: no work was left unsaved";
   const league::FileRead file = u.journal.read();
   std::string why = file.error;
   std::optional<league::JournalContents> contents;
@@ -113,7 +114,8 @@ std::optional<std::string> open_unsaved(Unsaved& u, const char* doing) {
     contents.reset();
     why = "its league is not complete";
   }
-  if (!contents) return league::journal_file_name + " cannot be read whole (" + why + "); it is left as it is";
+  if (!contents)
+    return league::journal_file_name + " cannot be read whole (" + why + "); it is left as it is";
   u.contents = std::move(*contents);
   return std::nullopt;
 }
@@ -124,13 +126,16 @@ int recover_unsaved() {
     if (const auto why = open_unsaved(u, "recovering")) return refuse(*why);
     u.files.require_history();
     u.files.replace(league_file_name, u.contents.league);
-    std::string done = league_file_name + " holds the work last changed at " + journal_time(u.contents.changed);
+    std::string done =
+        league_file_name + " holds the work last changed at " + journal_time(u.contents.changed);
     if (!u.files.last_kept().empty())
       done += "; the league it replaced is kept as " + league::history_folder_name(league_file_name) + "/" +
               u.files.last_kept();
     if (holds_week_work(u.contents.week))
-      done += "; the week's working values (points, entries, the sheet's pairs), which a league file cannot hold, "
-              "are dropped";
+      done +=
+          "; the week's working values (points, entries, the sheet's pairs), which a league file cannot "
+          "hold, "
+          "are dropped";
     u.journal.remove();
     return put(stdout, done + ".\n", "standard output");
   } catch (const Failure& e) {
