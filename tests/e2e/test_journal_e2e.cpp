@@ -345,6 +345,17 @@ TEST(JournalE2e, TheActionsRecoverDiscardAndMention) {
   EXPECT_NE(csv.err.find("LEAGDAT.unsaved holds work that was not saved"), std::string::npos) << csv.err;
   EXPECT_EQ(fairwick({"--history"}, run.dir.path).err, csv.err);
 
+  {
+    // The lock keeps them away from a journal in use.
+    auto s = run.start();
+    ASSERT_TRUE(play(*s, {{"", "PLEASE WAIT LOADING DATA"}, {"9", found}}));
+    for (const char* action : {"--recover", "--discard-unsaved"}) {
+      const Outcome refused = fairwick({action}, run.dir.path);
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_NE(refused.err.find("already open in FAIRWICK"), std::string::npos) << refused.err;
+    }
+    end(*s, End::kill);
+  }
   const Outcome discarded = fairwick({"--discard-unsaved"}, run.dir.path);
   EXPECT_EQ(discarded.status, 0) << discarded.err;
   EXPECT_NE(discarded.out.find("--restore"), std::string::npos) << discarded.out;
