@@ -293,7 +293,8 @@ bool read_week_values(std::string_view text, league::League& lg, weekly::SheetWo
   // Then the league's values that its file does not give back as they are.
   while (ok && !in.end()) ok = in.exact(l);
   ok = ok && s.pair_first_team >= 0 && s.pair_first_team <= league::max_teams && s.pair_second_team >= 0 &&
-       s.pair_second_team <= league::max_teams;
+       s.pair_second_team <= league::max_teams && s.week_pair_count >= 0 &&
+       s.week_pair_count <= league::max_teams / 2;
   if (!ok) return false;
   s.sheet_pass = static_cast<weekly::SheetPass>(pass);
   lg = std::move(l);

@@ -124,6 +124,7 @@ TEST(WeekValues, ASectionNotWholeIsRefusedAndChangesNothing) {
       replaced("sub_player 0", "sub_player x"),             // no number
       replaced("sheet_pass 0", "sheet_pass 9"),             // no such pass
       replaced("pair_first_team 0", "pair_first_team 13"),  // no such team
+      replaced("week_pair_count 0", "week_pair_count 7"),   // more pairs than teams
       replaced("low_net 0 0", "low_net 0"),                 // a table short
       replaced("match_date ", "match_date 4"),              // half a byte
   };
