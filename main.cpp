@@ -9,12 +9,14 @@
 
 #include "app/actions.hpp"
 #include "app/chain.hpp"
+#include "app/journal.hpp"
 #include "app/wiring.hpp"
 #include "common/escaped.hpp"
 #include "console/print_service.hpp"
 #include "console/printer.hpp"
 #include "console/terminal.hpp"
 #include "league/files.hpp"
+#include "league/journal.hpp"
 #include "league/league_file.hpp"
 #include "league/new_league.hpp"
 
@@ -22,11 +24,14 @@ namespace {
 
 constexpr const char* usage =
     "Usage: fairwick [--printer PATH | --print-service[=QUEUE]]\n"
-    "       fairwick --explain NAME | --export-csv FILE | --schedule N [WEEKS]\n"
+    "       fairwick --explain NAME | --export-csv FILE [TEAMS-FILE]\n"
+    "       fairwick --schedule N [WEEKS]\n"
     "       fairwick --history | --restore WHICH | --publish DIR | --new-league\n"
+    "       fairwick --recover | --discard-unsaved\n"
     "A secretary for a golf league. Run it in the directory that holds the league file LEAGDAT,\n"
     "a regular file that one FAIRWICK at a time works on; a save replaces it whole and keeps\n"
-    "the league it replaced in LEAGDAT.history/ (the newest 52).\n"
+    "the league it replaced in LEAGDAT.history/ (the newest 52). Work not yet saved is kept in\n"
+    "LEAGDAT.unsaved as it is typed and offered back at the next start after any other end.\n"
     "\n"
     "  --printer PATH  send printouts to PATH (a printer device, or a file that they are\n"
     "                  appended to); the default is /dev/lp0, the first parallel port\n"
@@ -152,6 +157,8 @@ int main(int argc, char** argv) {
   }
   // With the lock held, what an interrupted save left behind is nobody's.
   files.remove_leftovers(league::league_file_name);
+  league::JournalFile journal(".");
+  journal.remove_leftovers();
   console::set_exit_cleanup(&league::remove_unfinished_save);
   files.keep_history();
 
@@ -166,6 +173,8 @@ int main(int argc, char** argv) {
       port = std::make_unique<console::DevicePort>(printer_path);
     }
     app::Wiring wired(terminal, &terminal, *port, files);
+    app::JournalKeeper keeper(wired.app, journal, files);
+    wired.app.journal = &keeper;
     status = app::run(wired.app);
     farewell = wired.app.farewell;
   } catch (const console::TerminalLost&) {

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/journal.hpp"
 #include "common/escaped.hpp"
 #include "league/csv_export.hpp"
 #include "league/explain.hpp"
 #include "league/files.hpp"
 #include "league/history.hpp"
+#include "league/journal.hpp"
 #include "league/league_file.hpp"
 #include "league/own_files.hpp"
 #include "league/publish.hpp"
@@ -64,6 +66,103 @@ std::optional<std::string> load(league::League& lg) {
   return std::nullopt;
 }
 
+std::string journal_time(std::time_t when) {
+  std::tm local{};
+  char text[32] = "an unknown time";
+  if (::localtime_r(&when, &local) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+// The read-only actions read LEAGDAT as before, but a journal beside it is worth a word.
+void mention_unsaved() {
+  league::JournalFile journal(".");
+  if (!journal.exists()) return;
+  std::string when;
+  try {
+    const league::FileRead file = journal.read();
+    if (const auto contents = league::decode_journal(file.bytes); contents && file.complete)
+      when = " (last changed " + journal_time(contents->changed) + ")";
+  } catch (const Failure&) {
+    // Not a regular file: said as it is.
+  }
+  std::fprintf(stderr,
+               "fairwick: %s holds work that was not saved%s; this reads %s without it. Start fairwick to "
+               "recover it.\n",
+               league::journal_file_name.c_str(), when.c_str(), league_file_name.c_str());
+}
+
+// --recover and --discard-unsaved: the journal whole, with the lock held, or why not.
+struct Unsaved {
+  league::DiskStore files{"."};
+  league::JournalFile journal{"."};
+  league::LeagueLock lock;
+  league::JournalContents contents;
+};
+
+std::optional<std::string> open_unsaved(Unsaved& u, const char* doing) {
+  try {
+    u.lock = u.files.lock(league_file_name);
+  } catch (const league::LeagueInUse& e) {
+    return std::string(e.what()) + "; close it there before " + doing;
+  }
+  u.files.remove_leftovers(league_file_name);
+  u.journal.remove_leftovers();
+  if (!u.journal.exists())
+    return "there is no " + league::journal_file_name + " here: no work was left unsaved";
+  const league::FileRead file = u.journal.read();
+  std::string why = file.error;
+  std::optional<league::JournalContents> contents;
+  if (file.complete) contents = league::decode_journal(file.bytes, &why);
+  league::League lg;
+  if (contents && !league::parse_league(contents->league, lg).complete) {
+    contents.reset();
+    why = "its league is not complete";
+  }
+  if (!contents)
+    return league::journal_file_name + " cannot be read whole (" + why + "); it is left as it is";
+  u.contents = std::move(*contents);
+  return std::nullopt;
+}
+
+int recover_unsaved() {
+  Unsaved u;
+  try {
+    if (const auto why = open_unsaved(u, "recovering")) return refuse(*why);
+    u.files.require_history();
+    u.files.replace(league_file_name, u.contents.league);
+    std::string done =
+        league_file_name + " holds the work last changed at " + journal_time(u.contents.changed);
+    if (!u.files.last_kept().empty())
+      done += "; the league it replaced is kept as " + league::history_folder_name(league_file_name) + "/" +
+              u.files.last_kept();
+    if (holds_week_work(u.contents.week))
+      done +=
+          "; the week's working values (points, entries, the sheet's pairs), which a league file cannot "
+          "hold, "
+          "are dropped";
+    u.journal.remove();
+    return put(stdout, done + ".\n", "standard output");
+  } catch (const Failure& e) {
+    return refuse(e.what());
+  }
+}
+
+int discard_unsaved() {
+  Unsaved u;
+  try {
+    if (const auto why = open_unsaved(u, "setting its unsaved work aside")) return refuse(*why);
+    const std::string kept = u.files.keep_in_history_as(league_file_name, u.contents.league);
+    u.journal.remove();
+    return put(stdout,
+               "The work last changed at " + journal_time(u.contents.changed) + " is kept as " +
+                   league::history_folder_name(league_file_name) + "/" + kept + "; fairwick --restore " +
+                   kept + " puts it back.\n",
+               "standard output");
+  } catch (const Failure& e) {
+    return refuse(e.what());
+  }
+}
+
 std::optional<int> number_in(std::string_view text, int low, int high) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -73,6 +172,7 @@ std::optional<int> number_in(std::string_view text, int low, int high) {
 }
 
 int explain(const std::string& typed) {
+  mention_unsaved();
   const std::optional<std::string> query = league::code_page_text(typed);
   league::League lg;
   if (const auto why = load(lg)) return refuse(*why);
@@ -121,6 +221,7 @@ int export_csv(const std::vector<std::string>& operands) {
       return refuse(target + " " + *what + "; name another file for the export");
     }
   }
+  mention_unsaved();
   league::League lg;
   if (const auto why = load(lg)) return refuse(*why);
   if (const int status = write_table(players, league::players_csv(lg))) return status;
@@ -142,6 +243,7 @@ int schedule(int teams, std::optional<int> weeks) {
 }
 
 int history() {
+  mention_unsaved();
   league::DiskStore files(".");
   std::vector<league::KeptLeague> kept;
   try {
@@ -240,6 +342,10 @@ int restore_action(const std::vector<std::string>& operands) { return restore(op
 
 int publish_action(const std::vector<std::string>& operands) { return publish(operands[0]); }
 
+int recover_action(const std::vector<std::string>& /*operands*/) { return recover_unsaved(); }
+
+int discard_action(const std::vector<std::string>& /*operands*/) { return discard_unsaved(); }
+
 // The actions: the option, the least and most arguments it takes, how they are written, and
 // what it does with them (their number already checked, none of them empty).
 struct Action {
@@ -257,6 +363,8 @@ constexpr Action actions[] = {
     {"--history", 0, 0, "", history_action},
     {"--restore", 1, 1, "WHICH", restore_action},
     {"--publish", 1, 1, "DIR", publish_action},
+    {"--recover", 0, 0, "", recover_action},
+    {"--discard-unsaved", 0, 0, "", discard_action},
 };
 
 const Action* find_action(std::string_view option) {

@@ -13,6 +13,8 @@
 
 namespace fairwick::app {
 
+class JournalKeeper;
+
 struct App {
   console::Console& console;
   console::Printer& printer;
@@ -26,6 +28,8 @@ struct App {
   std::string farewell = {};
   // What the program ends with: not 0 when it could not go on (a league file it cannot use).
   int exit_status = 0;
+  // Keeps the run's work in the journal beside the league; null where none is kept (tests).
+  JournalKeeper* journal = nullptr;
 };
 
 // A screen: runs its dialogue and names the screen that comes next.

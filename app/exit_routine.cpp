@@ -3,6 +3,7 @@
 
 #include "app/app.hpp"
 #include "app/dialogs.hpp"
+#include "app/journal.hpp"
 #include "app/notices.hpp"
 #include "console/cp437.hpp"
 #include "console/numbers.hpp"
@@ -55,7 +56,12 @@ Step exit_routine(App& app) {
   c.clear_screen();
   ses.menu_choice = choice_number(ses.menu_key);
   if (ses.menu_choice == 1) return Step::save_current_data;
-  if (ses.menu_choice == 2) return Step::quit;
+  if (ses.menu_choice == 2) {
+    if (app.journal != nullptr) {
+      if (std::string said = app.journal->discarded(); !said.empty()) app.farewell = std::move(said);
+    }
+    return Step::quit;
+  }
   return Step::main_menu;
 }
 
@@ -69,6 +75,7 @@ Step save_current_data(App& app) {
     throw;
   }
   app.backup_before_save = false;
+  if (app.journal != nullptr) app.journal->saved();
   c.clear_screen();
   c.locate(10, 24);
   c.print_text("CURRENT DATA HAS BEEN SAVED");

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/journal.hpp"
 #include "app/notices.hpp"
 #include "console/cp437.hpp"
 #include "console/numbers.hpp"
@@ -87,6 +88,7 @@ Step start_up(App& app) {
     app.backup_before_save = true;
     incomplete_file_notice(app, report.players_read);
   }
+  if (app.journal != nullptr) app.journal->start();
   return Step::main_menu;
 }
 

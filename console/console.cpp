@@ -55,6 +55,12 @@ void Console::banner(int row, int col, std::string_view text, const Colours& col
   set_colours(normal_colours);
 }
 
+// Before every wait, whether or not keys are already waiting: what the run has done so far is
+// made durable, as a key typed ahead is work too.
+void Console::wait_begins() {
+  if (before_wait_ && !in_line_) before_wait_();
+}
+
 void Console::show() {
   if (view_ != nullptr) view_->show(screen_);
 }
@@ -87,17 +93,20 @@ std::optional<std::string> Console::next_key(std::optional<TimePoint> deadline) 
 }
 
 std::string Console::poll_key() {
+  wait_begins();
   if (pending_.empty()) return keys_.next_key(keys_.now()).value_or("");  // a deadline already passed
   return next_key(std::nullopt).value_or("");                             // from the queue, at once
 }
 
 std::string Console::wait_key() {
+  wait_begins();
   for (;;) {
     if (auto k = next_key(std::nullopt)) return *k;
   }
 }
 
 void Console::pause(int seconds) {
+  wait_begins();
   if (!pending_.empty()) return;
   const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
   if (auto k = wait_for_key(deadline)) pending_.push_back(std::move(*k));
@@ -105,11 +114,13 @@ void Console::pause(int seconds) {
 
 // Keys in the program's own queue cannot end this wait, so they do not keep it from drawing.
 void Console::pause_for_new_key(int seconds) {
+  wait_begins();
   const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
   if (auto k = wait_for_key(deadline)) pending_.push_back(std::move(*k));
 }
 
 bool Console::wait_for_escape(double seconds) {
+  wait_begins();
   for (auto it = pending_.begin(); it != pending_.end(); ++it) {
     if (*it == key::escape) {
       pending_.erase(it);
@@ -138,6 +149,13 @@ void Console::blank_rest_of_row() {
 
 std::string Console::read_line() {
   std::string line;
+  if (before_wait_ && !in_line_) before_wait_();
+  struct InLine {
+    bool& flag;
+    bool was;
+    ~InLine() { flag = was; }
+  } in_line{in_line_, in_line_};
+  in_line_ = true;
   for (;;) {
     const std::string k = wait_key();
     if (k == key::enter) return line;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,8 +68,14 @@ class Console {
   // was pressed with the screen in view.
   void drop_keys_then_show();
 
+  // Called before each wait or poll for a key, before the view is brought up to date: once for a
+  // typed line, not for each of its keys. The caller keeps the run's work durable there, so that
+  // what the screen shows as done is on the disk.
+  void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
+
  private:
   void blank_rest_of_row();
+  void wait_begins();
   std::string read_line();
   bool key_waiting() { return !pending_.empty() || keys_.key_waiting(); }
   void show();
@@ -79,6 +86,8 @@ class Console {
   View* view_;
   Screen screen_;
   std::deque<std::string> pending_;
+  std::function<void()> before_wait_;
+  bool in_line_ = false;  // within a typed line: its keys change no work
 };
 
 // The result of splitting a typed line into items.

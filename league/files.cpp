@@ -408,6 +408,38 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   }
 }
 
+// Written beside the league file first, so that the history gets it by the same link or copy as
+// a league replaced by a save, named by now as the time it was written.
+std::string DiskStore::keep_in_history_as(const std::string& name, std::string_view bytes) {
+  SystemCalls& sys = *calls_;
+  if (!history_) history_ = History{};
+  std::string temp = path(name) + std::string(new_infix) + std::string(temp_letters);
+  const int fd = sys.make_temporary(temp.data());
+  if (fd < 0) throw Failure("cannot keep a league in " + history_folder_name(name) + "/: " + describe(errno));
+  remember(temp_slot, temp);
+  FdCloser closer(fd);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  int err = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+  if (err == 0) err = sys.write_all(fd, bytes.data(), bytes.size());
+  if (err == 0 && sys.fsync(fd) != 0) err = errno;
+  if (::close(closer.release()) != 0 && err == 0) err = errno;
+  std::string kept;
+  std::string failed;
+  if (err == 0) {
+    try {
+      kept = keep_in_history(name, temp.substr(temp.rfind('/') + 1));
+    } catch (const Failure& e) {
+      failed = e.what();
+    }
+  }
+  sys.unlink(temp.c_str());
+  forget(temp_slot);
+  if (err != 0) throw Failure("cannot keep a league in " + history_folder_name(name) + "/: " + describe(err));
+  if (!failed.empty()) throw Failure(failed);
+  return kept;
+}
+
 void DiskStore::keep_history() {
   if (!history_) history_ = History{};
 }

@@ -107,6 +107,9 @@ class DiskStore : public FileStore {
   const std::string& history_problem() const { return history_problem_; }
   // The name in NAME.history/ that the last save kept the old file under; empty for none.
   const std::string& last_kept() const { return last_kept_; }
+  // Keeps `bytes` (a league in its file's form) in NAME.history/ as a league saved now would be
+  // kept, and returns the name it is kept under there. Throws Failure when it cannot be kept.
+  std::string keep_in_history_as(const std::string& name, std::string_view bytes);
   // The names of the files in NAME.history/; none when there is no such folder. Throws Failure
   // when it is there but cannot be read, or is a symbolic link that is not followed.
   std::vector<std::string> history_names(const std::string& name) const;

@@ -293,6 +293,12 @@ int PtySession::wait_exit(Millis timeout) {
   return status_;
 }
 
+void PtySession::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  eof_ = true;
+}
+
 bool PtySession::line_mode() const {
   termios modes{};
   if (tcgetattr(master_, &modes) != 0) return false;

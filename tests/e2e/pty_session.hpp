@@ -68,6 +68,8 @@ class PtySession {
   long long bytes_read() const;
   // The exit status; 128 + signal number if a signal ended it; -1 if still running at the timeout.
   int wait_exit(Millis timeout = kTimeout);
+  // Closes the terminal, as a window closed or a connection dropped: the program is hung up.
+  void hang_up();
   // Whether the terminal is back in its ordinary line mode (canonical input with echo).
   bool line_mode() const;
 

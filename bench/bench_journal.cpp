@@ -1,0 +1,80 @@
+// The journal's cost per write of a full league of 100 players with the week's values: put
+// together, written beside, synced and renamed, the folder synced. On the disk the build runs on
+// (the current directory) and on tmpfs (/dev/shm), where the syncs cost next to nothing; and the
+// check done at every key wait, which writes nothing when the work is unchanged.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/journal.hpp"
+#include "league/journal.hpp"
+#include "league/league_file.hpp"
+#include "support/fixtures.hpp"
+
+namespace {
+
+using namespace fairwick;
+
+// A folder of its own under `parent`, gone at the end.
+struct Folder {
+  explicit Folder(const std::string& parent) {
+    std::string name = parent + "/fairwick-bench-XXXXXX";
+    if (::mkdtemp(name.data()) != nullptr) path = name;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  std::string path;
+};
+
+void journal_writes(benchmark::State& state, const std::string& parent) {
+  Folder folder(parent);
+  if (folder.path.empty()) {
+    state.SkipWithError(("no folder can be made in " + parent).c_str());
+    return;
+  }
+  league::JournalFile file(folder.path);
+  league::League lg = testing::full_league();
+  weekly::SheetWork sheet;
+  std::size_t bytes = 0;
+  int n = 0;
+  for (auto _ : state) {
+    // A score changes between writes, as it does between answers.
+    lg.roster.score[1][20] = std::to_string(70 + n++ % 20);
+    league::JournalContents contents;
+    contents.league = league::format_league(lg);
+    contents.week = app::week_values(lg, sheet) + app::exact_values(lg, contents.league);
+    const std::string journal = league::encode_journal(contents);
+    file.write(journal);
+    bytes = journal.size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+  state.counters["journal_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_JournalWriteOnTheBuildDisk(benchmark::State& state) { journal_writes(state, "."); }
+BENCHMARK(BM_JournalWriteOnTheBuildDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_JournalWriteOnTmpfs(benchmark::State& state) { journal_writes(state, "/dev/shm"); }
+BENCHMARK(BM_JournalWriteOnTmpfs)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What each key wait costs when nothing changed: the work put together and compared.
+void BM_JournalCheckUnchanged(benchmark::State& state) {
+  const league::League lg = testing::full_league();
+  const weekly::SheetWork sheet;
+  const auto work = [&] {
+    std::string file = league::format_league(lg);
+    return file + app::week_values(lg, sheet) + app::exact_values(lg, file);
+  };
+  const std::string before = work();
+  for (auto _ : state) benchmark::DoNotOptimize(work() == before);
+}
+BENCHMARK(BM_JournalCheckUnchanged)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
