@@ -64,22 +64,26 @@ struct Budget {
   long steps = 0;
   long statements = 0;
 
+  // Keys typed ahead wait in the console's own queue and are taken from there without a read
+  // of the key source or a frame drawn; each was read once, so the work is bounded by the
+  // reads and the waits together rather than by the last wait alone.
+  long allowance() const { return reads + shows + 1; }
+
   // The key source is asked for a key (a wait, a pause, a poll).
   void read() {
     if (++reads > max_reads) fault("more reads of a key than the script can account for");
   }
-  // The console brings the view up to date before every wait for a key, including a key that
+  // The console brings the view up to date before it blocks for a key, including a key that
   // an earlier pause or printer message took from the script and keeps waiting.
   void shown() {
     if (++shows > max_shows) fault("more waits for a key than the script can account for");
-    steps = 0;
-    statements = 0;
   }
   void step() {
-    if (++steps > steps_per_wait) fault("the chain runs screen after screen without waiting for a key");
+    if (++steps > steps_per_wait * allowance())
+      fault("the chain runs screen after screen without waiting for a key");
   }
   void statement() {
-    if (++statements > statements_per_wait)
+    if (++statements > statements_per_wait * allowance())
       fault("the printer is sent statement after statement without a key");
   }
 };
