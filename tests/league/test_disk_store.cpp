@@ -143,6 +143,75 @@ TEST(DiskStore, FailuresLeaveTheOldFileAndSaySo) {
   EXPECT_THROW(nowhere.replace("LEAGDAT", "NEW"), Failure);
 }
 
+// Links refused, as on a file system without them: each second name of the old file is a copy.
+class NoLinks : public FailingCalls {
+ public:
+  int link(const char* /*target*/, const char* /*name*/) override {
+    errno = EXDEV;
+    return -1;
+  }
+};
+
+// Each call of a save that keeps a backup, failing in turn: the save fails with the call's
+// reason, and LEAGDAT and its directory are as they were.
+TEST(DiskStore, EachFailingCallOfASaveLeavesTheOldFileAndSaysWhy) {
+  using Call = FailingCalls::Call;
+  struct Case {
+    const char* what;
+    Call call;
+    int nth;  // of the save's calls of that kind
+    int error;
+    const char* reason;    // before ": " and the error's text
+    bool copies = false;   // links are refused, so the second names are copies
+    bool history = false;  // the old file must be kept in the history
+  };
+  const Case cases[] = {
+      {"the name looked at", Call::lstat, 1, EIO, "cannot write LEAGDAT"},
+      {"the right to write", Call::faccessat, 1, EACCES, "cannot write LEAGDAT"},
+      {"the new file made", Call::make_temporary, 1, ENOSPC, "cannot create a new LEAGDAT"},
+      {"the old file looked at", Call::stat, 1, EIO, "cannot write LEAGDAT"},
+      {"the new file's permissions", Call::fchmod, 1, EPERM, "cannot set the permissions of a new LEAGDAT"},
+      {"the new file written", Call::write_all, 1, ENOSPC, "cannot write LEAGDAT"},
+      {"the new file synced", Call::fsync, 1, EIO, "cannot write LEAGDAT to the disk"},
+      {"the new file closed", Call::close, 1, EIO, "cannot write LEAGDAT"},
+      {"the backup linked", Call::link, 1, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK"},
+      {"the second name linked", Call::link, 2, EIO, "cannot keep the old LEAGDAT while saving"},
+      {"the rename", Call::rename, 1, EIO, "cannot replace LEAGDAT"},
+      {"the directory synced", Call::fsync, 2, EIO, "cannot write LEAGDAT to the disk"},
+      {"the old file opened to copy", Call::open, 1, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the old file's copy looked at", Call::fstat, 1, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy made", Call::open, 2, ENOSPC, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy's permissions", Call::fchmod, 2, EPERM, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the old file read", Call::read, 1, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy written", Call::write_all, 2, ENOSPC, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy synced", Call::fsync, 2, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy closed", Call::close, 2, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the second name's copy closed", Call::close, 3, EIO, "cannot keep the old LEAGDAT while saving",
+       true},
+      {"the history's folder made", Call::mkdir, 1, EIO, "cannot keep the old LEAGDAT in LEAGDAT.history/",
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write(dir.path / "LEAGDAT", "OLD");
+    NoLinks no_links;
+    FailingCalls links;
+    FailingCalls& calls = c.copies ? no_links : links;
+    DiskStore store(dir.path.string(), calls);
+    if (c.history) store.require_history();
+    calls.fail(c.call, c.error, c.nth);
+    try {
+      store.replace_keeping_old("LEAGDAT", "NEW");
+      ADD_FAILURE() << "saved";
+    } catch (const Failure& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(c.reason) + ": " + std::strerror(c.error));
+    }
+    EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), "OLD");
+    EXPECT_EQ(names_in(dir.path), std::set<std::string>{"LEAGDAT"}) << "no temporary file left";
+  }
+}
+
 // A file that could not be read to its end is kept as it is, whatever it holds: by a hard link,
 // or by a copy where the file system refuses links; an existing backup is never overwritten.
 TEST(DiskStore, TheOldFileIsKeptUnderTheNextFreeBackupName) {

@@ -1,4 +1,4 @@
-// A new league file whose write, sync or directory sync fails: the failure is told and no
+// A new league file whose write, sync, close or directory sync fails: the failure is told and no
 // league file is left that may be short.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@ TEST(NewLeagueFileFaults, EachFailedStepIsToldAndLeavesNoFile) {
   const Case cases[] = {
       {"write", Call::write_all, 1},
       {"file sync", Call::fsync, 1},
+      {"close", Call::close, 1},
       {"directory sync", Call::fsync, 2},
   };
   for (const Case& c : cases) {
