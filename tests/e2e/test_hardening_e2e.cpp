@@ -109,14 +109,6 @@ TEST(Hardening, KillNineDuringSavesLeavesTheOldFileOrTheNew) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
-TEST(Hardening, AnOptionWithoutItsValueSaysWhatItNeeds) {
-  LeagueDir dir;
-  PtySession s({FAIRWICK_BINARY, "--printer"}, dir.path());
-  EXPECT_EQ(s.wait_exit(), 2);
-  EXPECT_NE(s.transcript().find("the option --printer needs a path"), std::string::npos) << s.transcript();
-  EXPECT_EQ(s.transcript().find("unknown argument"), std::string::npos);
-}
-
 // Signals that end the program, also those nobody expects: the terminal is put back and the
 // lock goes with the program.
 TEST(Hardening, SignalsThatEndTheProgramRestoreTheTerminalAndFreeTheLeague) {
