@@ -1,5 +1,6 @@
 // The league file on disk: replaced whole, permissions and links kept, failures reported, the
-// old file kept by a link, one FAIRWICK per league, and nothing of a save left lying about.
+// old file kept by a link, one FAIRWICK per league (and a lock file in the way named), and
+// nothing of a save left lying about.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -346,6 +347,38 @@ TEST(DiskStore, LeftoversOfACutSaveAreRemovedAndNothingElse) {
   std::set<std::string> want = kept;
   want.insert("LEAGDAT.fairwick-new-zzzzzz");
   EXPECT_EQ(names_in(dir.path), want);
+}
+
+// A lock file that some other hand made a directory or a link: the start says which file is in
+// the way and that it may go.
+TEST(LockInTheWay, TheMessageNamesTheFileAndSaysItMayBeRemoved) {
+  const struct {
+    const char* kind;
+    void (*make)(const fs::path& lock, const fs::path& dir);
+  } cases[] = {
+      {"a directory", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }},
+      {"a symbolic link",
+       [](const fs::path& lock, const fs::path& dir) { fs::create_symlink(dir / "gone", lock); }},
+      {"a symbolic link",
+       [](const fs::path& lock, const fs::path& dir) { fs::create_directory_symlink(dir, lock); }},
+  };
+  for (const auto& c : cases) {
+    fairwick::testing::TempDir dir;
+    std::ofstream(dir.path / "LEAGDAT") << fairwick::testing::small_league_file;
+    const fs::path lock = dir.path / "LEAGDAT.fairwick-lock";
+    c.make(lock, dir.path);
+    DiskStore store(dir.path.string());
+    try {
+      store.lock("LEAGDAT");
+      ADD_FAILURE() << "locked through " << c.kind;
+    } catch (const Failure& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "cannot lock LEAGDAT: " + lock.string() + " is " + c.kind +
+                    " in the way of the lock; it can be removed when no FAIRWICK is running");
+    }
+    fs::remove(lock);
+    EXPECT_TRUE(store.lock("LEAGDAT").held()) << "once it is removed";
+  }
 }
 
 }  // namespace
