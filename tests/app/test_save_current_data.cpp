@@ -29,6 +29,7 @@ namespace {
 
 using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
+using fairwick::testing::names_in;
 using fairwick::testing::TempDir;
 using Call = FailingCalls::Call;
 namespace fs = std::filesystem;
@@ -40,12 +41,6 @@ const std::string old_file = [] {
   return text;
 }();
 const std::string new_file = fairwick::testing::small_league_file;
-
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 std::string screen_text(const console::Console& c) {
   std::string text;

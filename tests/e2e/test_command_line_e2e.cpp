@@ -15,13 +15,8 @@
 namespace fairwick::e2e {
 namespace {
 
+using fairwick::testing::names_in;
 namespace fs = std::filesystem;
-
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 // The options the README shows under "On the command line", and those of the screens' program.
 std::set<std::string> documented_options() {

@@ -26,14 +26,9 @@ namespace {
 
 using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
+using fairwick::testing::names_in;
 using fairwick::testing::TempDir;
 namespace fs = std::filesystem;
-
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 

@@ -551,15 +551,13 @@ TEST(History, ACopyCutShortIsRemoved) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
     std::set<std::string> want = others;
     want.insert("LEAGDAT.0009.2026-03-04-190512.fairwick-new-abcdef");
-    std::set<std::string> left;
-    for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
+    std::set<std::string> left = fairwick::testing::names_in(folder);
     if (sig == SIGKILL) {
       EXPECT_EQ(left.size(), want.size() + 1) << "the copy cut short is there";
       DiskStore store(dir.path.string());
       LeagueLock lock = store.lock("LEAGDAT");
       store.remove_leftovers("LEAGDAT");
-      left.clear();
-      for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
+      left = fairwick::testing::names_in(folder);
     }
     EXPECT_EQ(left, want);
     EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), league_file(0));
