@@ -19,6 +19,7 @@
 #include "console/terminal.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
+#include "support/child_process.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
@@ -118,26 +119,19 @@ TEST(SaveFaults, ASignalDuringASaveLeavesNothingBehind) {
     SCOPED_TRACE(::testing::Message() << "step " << step.name);
     TempDir dir;
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << old_file;
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-      if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(90);
-      const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-      if (slave < 0) ::_exit(91);
+    const int status = fairwick::testing::status_of_child([&] {
+      const int tty = fairwick::testing::own_terminal();
       FailingCalls calls;
       league::DiskStore store(dir.path.string(), calls);
       league::LeagueLock lock = store.lock("LEAGDAT");
       console::set_exit_cleanup(&league::remove_unfinished_save);
-      console::Terminal terminal(slave, slave);
+      console::Terminal terminal(tty, tty);
       calls.interrupt(step.call, step.nth, [] { std::raise(SIGTERM); });
       league::League lg;
       league::parse_league(new_file, lg);
       league::save_league(lg, store, true);
-      ::_exit(92);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    });
+    ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     const std::string now = file_contents(dir.path / "LEAGDAT");
     EXPECT_TRUE(now == old_file || now == new_file) << now;

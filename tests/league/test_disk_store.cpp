@@ -18,6 +18,7 @@
 #include "common/failure.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
+#include "support/child_process.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 
@@ -109,8 +110,7 @@ TEST(DiskStore, AReadOnlyLeagueFileIsNotReplaced) {
   if (geteuid() == 0) {  // the super-user may write anything: the save is made as nobody
     ASSERT_EQ(chown(dir.path.c_str(), nobody, nobody), 0);
   }
-  const pid_t child = fork();
-  if (child == 0) {
+  const int status = fairwick::testing::status_of_child([&] {
     if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(3);
     DiskStore store(dir.path.string());
     try {
@@ -119,9 +119,8 @@ TEST(DiskStore, AReadOnlyLeagueFileIsNotReplaced) {
       _exit(std::string(e.what()) == "cannot write LEAGDAT: Permission denied" ? 0 : 4);
     }
     _exit(5);
-  }
-  int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  });
+  ASSERT_NE(status, -1);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   EXPECT_EQ(file_contents(file), "OLD");
   EXPECT_EQ(names_in(dir.path), std::set<std::string>{"LEAGDAT"}) << "no temporary file left";
