@@ -17,6 +17,7 @@ Finished run_fairwick(const std::vector<std::string>& args, const std::filesyste
   std::vector<std::string> words{FAIRWICK_BINARY};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
