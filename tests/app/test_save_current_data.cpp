@@ -49,16 +49,35 @@ std::string screen_text(const console::Console& c) {
   return text;
 }
 
+// The words of a text with one blank between each two, as a reason wrapped over rows reads.
+std::string folded(const std::string& text) {
+  std::string words;
+  bool apart = false;
+  for (const char ch : text) {
+    if (ch == ' ' || ch == '\n') {
+      apart = !words.empty();
+      continue;
+    }
+    if (apart) words += ' ';
+    apart = false;
+    words += ch;
+  }
+  return words;
+}
+
 // The steps of a save that keeps a backup, in order, by the system call each makes.
 struct SaveStep {
   const char* name;
   Call call;
   int nth;  // of the save's calls of that kind
 };
-const SaveStep create{"create", Call::make_temporary, 1}, write{"write", Call::write_all, 1},
-    sync{"sync", Call::fsync, 1}, backup{"backup", Call::link, 1}, keep_old{"keep_old", Call::link, 2},
-    rename{"rename", Call::rename, 1}, sync_directory{"sync_directory", Call::fsync, 2};
-const SaveStep all_steps[] = {create, write, sync, backup, keep_old, rename, sync_directory};
+const SaveStep resolve{"resolve", Call::lstat, 1}, create{"create", Call::make_temporary, 1},
+    look{"look", Call::stat, 1}, permissions{"permissions", Call::fchmod, 1},
+    write{"write", Call::write_all, 1}, sync{"sync", Call::fsync, 1}, close{"close", Call::close, 1},
+    backup{"backup", Call::link, 1}, keep_old{"keep_old", Call::link, 2}, rename{"rename", Call::rename, 1},
+    sync_directory{"sync_directory", Call::fsync, 2};
+const SaveStep all_steps[] = {resolve, create, look,     permissions, write,         sync,
+                              close,   backup, keep_old, rename,      sync_directory};
 
 TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
   for (const bool existed : {true, false}) {
@@ -86,7 +105,7 @@ TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
       }
       const std::string shown = screen_text(wired.console);
       EXPECT_NE(shown.find("THE DATA COULD NOT BE SAVED"), std::string::npos) << shown;
-      EXPECT_NE(shown.find(console::upper_case(std::strerror(EIO))), std::string::npos) << shown;
+      EXPECT_NE(folded(shown).find(console::upper_case(std::strerror(EIO))), std::string::npos) << shown;
       EXPECT_EQ(names_in(dir.path), before);
       if (existed) {
         EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), old_file);
