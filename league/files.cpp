@@ -169,9 +169,9 @@ bool temp_letters_form(std::string_view text) {
 }
 
 // The names in the directory `dir`. Throws Failure with the reason when it cannot be read.
-std::vector<std::string> names_in(const std::string& dir) {
+std::vector<std::string> names_in(SystemCalls& sys, const std::string& dir) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(dir.c_str());
+  DIR* d = sys.opendir(dir.c_str());
   if (d == nullptr) throw Failure(describe(errno));
   for (;;) {
     errno = 0;
@@ -466,7 +466,7 @@ std::string DiskStore::history_folder(const std::string& name, bool create) cons
 std::vector<std::string> DiskStore::history_names(const std::string& name) const {
   try {
     const std::string folder = history_folder(name, false);
-    return folder.empty() ? std::vector<std::string>{} : names_in(folder);
+    return folder.empty() ? std::vector<std::string>{} : names_in(*calls_, folder);
   } catch (const Failure& e) {
     throw Failure("cannot read " + history_folder_name(name) + "/: " + e.what());
   }
@@ -513,7 +513,7 @@ KeptFile DiskStore::read_kept(const std::string& name, const std::string& entry)
 std::string DiskStore::keep_entry(const std::string& name, const std::string& source, std::time_t written) {
   SystemCalls& sys = *calls_;
   const std::string folder = history_folder(name, true);
-  long order = next_order(name, names_in(folder));
+  long order = next_order(name, names_in(sys, folder));
   for (int attempt = 1; attempt <= max_backups; ++attempt, ++order) {
     if (order > max_order) throw Failure(describe(EOVERFLOW));
     std::string entry = folder + "/" + history_entry_name(name, order, written);
@@ -677,7 +677,7 @@ void DiskStore::remove_leftovers(const std::string& name) {
   const std::string target = resolved(*calls_, path(name));
   const std::string dir = directory_of(target);
   const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-  DIR* d = ::opendir(dir.c_str());
+  DIR* d = calls_->opendir(dir.c_str());
   if (d == nullptr) return;
   while (const dirent* entry = ::readdir(d)) {
     const std::string_view entry_name = entry->d_name;
@@ -696,7 +696,7 @@ void DiskStore::remove_leftovers(const std::string& name) {
   try {
     const std::string folder = history_folder(name, false);
     if (folder.empty()) return;
-    for (const std::string& entry_name : names_in(folder)) {
+    for (const std::string& entry_name : names_in(*calls_, folder)) {
       const std::size_t infix = entry_name.rfind(new_infix);
       if (infix == std::string::npos || !history_entry(name, std::string_view(entry_name).substr(0, infix)) ||
           !temp_letters_form(std::string_view(entry_name).substr(infix + new_infix.size())))

@@ -45,6 +45,8 @@ int SystemCalls::close(int fd) { return ::close(fd); }
 
 int SystemCalls::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
 
+DIR* SystemCalls::opendir(const char* path) { return ::opendir(path); }
+
 SystemCalls& system_calls() {
   static SystemCalls calls;
   return calls;

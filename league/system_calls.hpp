@@ -3,6 +3,7 @@
 // them fail.
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -34,6 +35,7 @@ class SystemCalls {
   virtual ssize_t read(int fd, void* buffer, std::size_t size);
   virtual int close(int fd);
   virtual int mkdir(const char* path, mode_t mode);
+  virtual DIR* opendir(const char* path);
 };
 
 // The calls as the system makes them.

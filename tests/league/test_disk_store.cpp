@@ -156,9 +156,11 @@ TEST(DiskStore, EachFailingCallOfASaveLeavesTheOldFileAndSaysWhy) {
     Call call;
     int nth;  // of the save's calls of that kind
     int error;
-    const char* reason;    // before ": " and the error's text
-    bool copies = false;   // links are refused, so the second names are copies
-    bool history = false;  // the old file must be kept in the history
+    const char* reason;   // before ": " and the error's text
+    bool copies = false;  // links are refused, so the second names are copies
+    // The old file must be kept in the history: "" when not, else the history's folder as it
+    // stands before the save, "none" or "empty".
+    std::string history = {};
   };
   const Case cases[] = {
       {"the name looked at", Call::lstat, 1, EIO, "cannot write LEAGDAT"},
@@ -184,17 +186,21 @@ TEST(DiskStore, EachFailingCallOfASaveLeavesTheOldFileAndSaysWhy) {
       {"the second name's copy closed", Call::close, 3, EIO, "cannot keep the old LEAGDAT while saving",
        true},
       {"the history's folder made", Call::mkdir, 1, EIO, "cannot keep the old LEAGDAT in LEAGDAT.history/",
-       false, true},
+       false, "none"},
+      {"the history's folder read", Call::opendir, 1, EIO, "cannot keep the old LEAGDAT in LEAGDAT.history/",
+       false, "empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     write(dir.path / "LEAGDAT", "OLD");
+    if (c.history == "empty") fs::create_directory(dir.path / "LEAGDAT.history");
+    const std::set<std::string> before = names_in(dir.path);
     NoLinks no_links;
     FailingCalls links;
     FailingCalls& calls = c.copies ? no_links : links;
     DiskStore store(dir.path.string(), calls);
-    if (c.history) store.require_history();
+    if (!c.history.empty()) store.require_history();
     calls.fail(c.call, c.error, c.nth);
     try {
       store.replace_keeping_old("LEAGDAT", "NEW");
@@ -203,7 +209,10 @@ TEST(DiskStore, EachFailingCallOfASaveLeavesTheOldFileAndSaysWhy) {
       EXPECT_EQ(std::string(e.what()), std::string(c.reason) + ": " + std::strerror(c.error));
     }
     EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), "OLD");
-    EXPECT_EQ(names_in(dir.path), std::set<std::string>{"LEAGDAT"}) << "no temporary file left";
+    EXPECT_EQ(names_in(dir.path), before) << "no temporary file left";
+    if (c.history == "empty") {
+      EXPECT_TRUE(fs::is_empty(dir.path / "LEAGDAT.history"));
+    }
   }
 }
 

@@ -27,7 +27,8 @@ class FailingCalls : public league::SystemCalls {
     fchmod,
     read,
     close,
-    mkdir
+    mkdir,
+    opendir
   };
 
   // The `nth` call of `call` after this one fails with `error`.
@@ -82,6 +83,9 @@ class FailingCalls : public league::SystemCalls {
   }
   int mkdir(const char* path, mode_t mode) override {
     return fails(Call::mkdir) ? -1 : SystemCalls::mkdir(path, mode);
+  }
+  DIR* opendir(const char* path) override {
+    return fails(Call::opendir) ? nullptr : SystemCalls::opendir(path);
   }
 
  private:
