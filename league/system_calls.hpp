@@ -1,6 +1,6 @@
 // The system calls through which the league's files are looked at, opened, written and replaced.
-// A DiskStore makes every call of a save through this seam, so that a test can make any one of
-// them fail.
+// A DiskStore makes every call that can fail a save through this seam, so that a test can make
+// any one of them fail.
 #pragma once
 
 #include <dirent.h>
