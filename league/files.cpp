@@ -92,7 +92,7 @@ int copy_file(SystemCalls& sys, const std::string& from, const std::string& to) 
   if (in < 0) return errno;
   FdCloser in_closer(in);
   struct stat info {};
-  if (::fstat(in, &info) != 0) return errno;
+  if (sys.fstat(in, &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return EINVAL;
   const int out = sys.open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) return errno;
@@ -101,10 +101,10 @@ int copy_file(SystemCalls& sys, const std::string& from, const std::string& to) 
     sys.unlink(to.c_str());
     return err;
   };
-  if (::fchmod(out, info.st_mode & 07777) != 0) return fail(errno);
+  if (sys.fchmod(out, info.st_mode & 07777) != 0) return fail(errno);
   char buf[65536];
   for (;;) {
-    const ssize_t n = ::read(in, buf, sizeof buf);
+    const ssize_t n = sys.read(in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(errno);
     if (n == 0) break;
@@ -113,7 +113,7 @@ int copy_file(SystemCalls& sys, const std::string& from, const std::string& to) 
   const struct timespec times[2] = {info.st_atim, info.st_mtim};
   ::futimens(out, times);  // the copy is the same league without it
   if (sys.fsync(out) != 0) return fail(errno);
-  if (::close(out_closer.release()) != 0) return fail(errno);
+  if (sys.close(out_closer.release()) != 0) return fail(errno);
   return 0;
 }
 
@@ -124,10 +124,15 @@ int keep_as(SystemCalls& sys, const std::string& target, const std::string& name
   return link_refused(linked) ? copy_file(sys, target, name) : linked;
 }
 
-// The league file as it really lives: a symbolic link is followed to the file it names.
-std::string resolved(const std::string& path) {
+// The league file as it really lives: a symbolic link is followed to the file it names. Where
+// the name cannot be looked at, it is taken as it stands and `error` (if given) tells why.
+std::string resolved(SystemCalls& sys, const std::string& path, int* error = nullptr) {
   struct stat link_info {};
-  if (::lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {
+  if (sys.lstat(path.c_str(), &link_info) != 0) {
+    if (error != nullptr && errno != ENOENT) *error = errno;
+    return path;
+  }
+  if (S_ISLNK(link_info.st_mode)) {
     char real[PATH_MAX];
     if (::realpath(path.c_str(), real) != nullptr) return real;
   }
@@ -135,11 +140,11 @@ std::string resolved(const std::string& path) {
 }
 
 // Reads the open file to its end into `result`.
-void read_to_end(int fd, FileRead& result) {
+void read_to_end(SystemCalls& sys, int fd, FileRead& result) {
   result.exists = true;
   char buf[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = sys.read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       result.complete = false;
@@ -164,9 +169,9 @@ bool temp_letters_form(std::string_view text) {
 }
 
 // The names in the directory `dir`. Throws Failure with the reason when it cannot be read.
-std::vector<std::string> names_in(const std::string& dir) {
+std::vector<std::string> names_in(SystemCalls& sys, const std::string& dir) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(dir.c_str());
+  DIR* d = sys.opendir(dir.c_str());
   if (d == nullptr) throw Failure(describe(errno));
   for (;;) {
     errno = 0;
@@ -194,7 +199,7 @@ bool sync_directory(SystemCalls& sys, const std::string& dir) {
   if (fd < 0) return true;  // a directory that cannot be opened cannot be synced either
   const bool ok = sys.fsync(fd) == 0;
   const int err = errno;
-  ::close(fd);
+  sys.close(fd);
   errno = err;
   return ok;
 }
@@ -254,7 +259,7 @@ FileRead DiskStore::read(const std::string& name) {
   FileRead result;
   const std::string file = path(name);
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) {
+  if (calls_->stat(file.c_str(), &info) != 0) {
     result.exists = errno != ENOENT;
     result.complete = false;
     result.error = describe(errno);
@@ -270,8 +275,9 @@ FileRead DiskStore::read(const std::string& name) {
     return result;
   }
   FdCloser closer(fd);
-  if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) throw NotARegularFile(name, kind_of(info.st_mode));
-  read_to_end(fd, result);
+  if (calls_->fstat(fd, &info) == 0 && !S_ISREG(info.st_mode))
+    throw NotARegularFile(name, kind_of(info.st_mode));
+  read_to_end(*calls_, fd, result);
   return result;
 }
 
@@ -286,7 +292,7 @@ std::string DiskStore::backup_name(const std::string& name) {
     std::string candidate = name + ".BAK";
     if (n > 1) candidate += "." + std::to_string(n);
     struct stat info {};
-    if (::lstat(path(candidate).c_str(), &info) != 0 && errno == ENOENT) return candidate;
+    if (calls_->lstat(path(candidate).c_str(), &info) != 0 && errno == ENOENT) return candidate;
   }
   return name + ".BAK." + std::to_string(max_backups + 1);
 }
@@ -296,11 +302,13 @@ std::string DiskStore::backup_name(const std::string& name) {
 // failure there can still put it back.
 void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_old) {
   SystemCalls& sys = *calls_;
-  const std::string target = resolved(path(name));
+  int unresolved = 0;
+  const std::string target = resolved(sys, path(name), &unresolved);
+  if (unresolved != 0) throw Failure("cannot write " + name + ": " + describe(unresolved));
   const std::string dir = directory_of(target);
 
   // A league file its owner made read-only is not replaced behind his back.
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
+  if (sys.faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
     throw Failure("cannot write " + name + ": " + describe(errno));
   }
   std::string temp = target + std::string(new_infix) + std::string(temp_letters);
@@ -314,7 +322,7 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   last_kept_.clear();
   const auto fail_with = [&](const std::string& why) {
     if (!kept.empty()) sys.unlink(kept.c_str());
-    if (const int still_open = closer.release(); still_open >= 0) ::close(still_open);
+    if (const int still_open = closer.release(); still_open >= 0) sys.close(still_open);
     if (!temp.empty()) sys.unlink(temp.c_str());
     forget(temp_slot);
     if (!keep.empty()) sys.unlink(keep.c_str());
@@ -325,11 +333,21 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
   const auto fail = [&](const std::string& what, int err) { fail_with(what + ": " + describe(err)); };
 
   struct stat old_info {};
-  const bool old_regular = ::stat(target.c_str(), &old_info) == 0 && S_ISREG(old_info.st_mode);
+  const bool looked = sys.stat(target.c_str(), &old_info) == 0;
+  const int look_error = looked ? 0 : errno;
+  const bool old_regular = looked && S_ISREG(old_info.st_mode);
   // A link that leads nowhere readable (a loop) is kept as it is, like a file.
-  struct stat link_info {};
-  const bool had_old =
-      old_regular || (::lstat(target.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode));
+  bool had_old = old_regular;
+  if (!old_regular) {
+    struct stat link_info {};
+    if (sys.lstat(target.c_str(), &link_info) == 0) {
+      had_old = S_ISLNK(link_info.st_mode);
+    } else if (errno != ENOENT) {
+      fail("cannot write " + name, errno);
+    }
+    // A file that is there but cannot be looked at would lose its permissions and its backup.
+    if (!had_old && look_error != 0 && look_error != ENOENT) fail("cannot write " + name, look_error);
+  }
   mode_t mode = 0644;
   if (old_regular) {
     mode = old_info.st_mode & 07777;
@@ -338,12 +356,12 @@ void DiskStore::save(const std::string& name, std::string_view bytes, bool keep_
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd, mode) != 0) fail("cannot set the permissions of a new " + name, errno);
+  if (sys.fchmod(fd, mode) != 0) fail("cannot set the permissions of a new " + name, errno);
 
   int err = sys.write_all(fd, bytes.data(), bytes.size());
   if (err != 0) fail("cannot write " + name, err);
   if (sys.fsync(fd) != 0) fail("cannot write " + name + " to the disk", errno);
-  if (::close(closer.release()) != 0) fail("cannot write " + name, errno);
+  if (sys.close(closer.release()) != 0) fail("cannot write " + name, errno);
 
   if (had_old && keep_old) {
     for (int n = 1;; ++n) {
@@ -457,21 +475,21 @@ void DiskStore::require_history() {
 std::string DiskStore::history_folder(const std::string& name, bool create) const {
   std::string folder = path(history_folder_name(name));
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) {
+  if (calls_->lstat(folder.c_str(), &info) != 0) {
     if (errno != ENOENT) throw Failure(describe(errno));
     if (!create) return {};
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) throw Failure(describe(errno));
-    if (::lstat(folder.c_str(), &info) != 0) throw Failure(describe(errno));
+    if (calls_->mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) throw Failure(describe(errno));
+    if (calls_->lstat(folder.c_str(), &info) != 0) throw Failure(describe(errno));
   }
   if (S_ISDIR(info.st_mode)) return folder;
   if (!S_ISLNK(info.st_mode)) throw Failure(describe(ENOTDIR));
   struct stat dir_info {};
-  const bool owners =
-      info.st_uid == ::geteuid() || (::stat(directory_.empty() ? "." : directory_.c_str(), &dir_info) == 0 &&
-                                     dir_info.st_uid == info.st_uid);
+  const bool owners = info.st_uid == ::geteuid() ||
+                      (calls_->stat(directory_.empty() ? "." : directory_.c_str(), &dir_info) == 0 &&
+                       dir_info.st_uid == info.st_uid);
   if (!owners) throw Failure("it is a symbolic link that another user made, and is not followed");
   struct stat target {};
-  if (::stat(folder.c_str(), &target) != 0)
+  if (calls_->stat(folder.c_str(), &target) != 0)
     throw Failure("it is a symbolic link that leads nowhere: " + describe(errno));
   if (!S_ISDIR(target.st_mode)) throw Failure(describe(ENOTDIR));
   return folder;
@@ -480,7 +498,7 @@ std::string DiskStore::history_folder(const std::string& name, bool create) cons
 std::vector<std::string> DiskStore::history_names(const std::string& name) const {
   try {
     const std::string folder = history_folder(name, false);
-    return folder.empty() ? std::vector<std::string>{} : names_in(folder);
+    return folder.empty() ? std::vector<std::string>{} : names_in(*calls_, folder);
   } catch (const Failure& e) {
     throw Failure("cannot read " + history_folder_name(name) + "/: " + e.what());
   }
@@ -496,7 +514,7 @@ KeptFile DiskStore::read_kept(const std::string& name, const std::string& entry)
   KeptFile kept;
   const std::string file = folder + "/" + entry;
   struct stat info {};
-  if (folder.empty() || ::lstat(file.c_str(), &info) != 0) {
+  if (folder.empty() || calls_->lstat(file.c_str(), &info) != 0) {
     kept.file.complete = false;
     kept.file.error = describe(folder.empty() ? ENOENT : errno);
     return kept;
@@ -513,12 +531,12 @@ KeptFile DiskStore::read_kept(const std::string& name, const std::string& entry)
     return kept;
   }
   FdCloser closer(fd);
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (calls_->fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     kept.not_a_file = kind_of(info.st_mode);
     return kept;
   }
   kept.written = info.st_mtime;
-  read_to_end(fd, kept.file);
+  read_to_end(*calls_, fd, kept.file);
   return kept;
 }
 
@@ -527,7 +545,7 @@ KeptFile DiskStore::read_kept(const std::string& name, const std::string& entry)
 std::string DiskStore::keep_entry(const std::string& name, const std::string& source, std::time_t written) {
   SystemCalls& sys = *calls_;
   const std::string folder = history_folder(name, true);
-  long order = next_order(name, names_in(folder));
+  long order = next_order(name, names_in(sys, folder));
   for (int attempt = 1; attempt <= max_backups; ++attempt, ++order) {
     if (order > max_order) throw Failure(describe(EOVERFLOW));
     std::string entry = folder + "/" + history_entry_name(name, order, written);
@@ -538,7 +556,7 @@ std::string DiskStore::keep_entry(const std::string& name, const std::string& so
       sys.unlink(copy.c_str());
       err = copy_file(sys, source, copy);
       struct stat info {};
-      if (err == 0 && ::lstat(entry.c_str(), &info) == 0) err = EEXIST;
+      if (err == 0 && sys.lstat(entry.c_str(), &info) == 0) err = EEXIST;
       if (err == 0 && sys.rename(copy.c_str(), entry.c_str()) != 0) err = errno;
       if (err != 0) sys.unlink(copy.c_str());
       forget(history_slot);
@@ -556,7 +574,7 @@ std::string DiskStore::keep_in_history(const std::string& name, const std::strin
   const std::string source = path(file);
   const std::string where = "cannot keep " + file + " in " + history_folder_name(name) + "/: ";
   struct stat info {};
-  if (::lstat(source.c_str(), &info) != 0) throw Failure(where + describe(errno));
+  if (calls_->lstat(source.c_str(), &info) != 0) throw Failure(where + describe(errno));
   if (!S_ISREG(info.st_mode)) throw NotARegularFile(file, kind_of(info.st_mode));
   std::string kept;
   try {
@@ -585,7 +603,7 @@ void DiskStore::prune_history(const std::string& name, const std::string& just_m
     std::string file = folder;
     file.append("/").append(old);
     struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (calls_->lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (calls_->unlink(file.c_str()) != 0) {
       history_problem_ = "cannot remove the old " + file + ": " + describe(errno);
     }
@@ -631,7 +649,7 @@ long lock_file_itself(SystemCalls& sys, const std::string& target, LeagueLock& h
 LeagueLock DiskStore::lock(const std::string& name) {
   // Beside the file as it really lives, so that two names of one league share the lock; but
   // never beside a device or the like that a link leads to.
-  std::string target = resolved(path(name));
+  std::string target = resolved(*calls_, path(name));
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) target = path(name);
   const std::string lock_path = target + std::string(lock_suffix);
@@ -688,10 +706,10 @@ LeagueLock DiskStore::lock(const std::string& name) {
 }
 
 void DiskStore::remove_leftovers(const std::string& name) {
-  const std::string target = resolved(path(name));
+  const std::string target = resolved(*calls_, path(name));
   const std::string dir = directory_of(target);
   const std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-  DIR* d = ::opendir(dir.c_str());
+  DIR* d = calls_->opendir(dir.c_str());
   if (d == nullptr) return;
   while (const dirent* entry = ::readdir(d)) {
     const std::string_view entry_name = entry->d_name;
@@ -710,7 +728,7 @@ void DiskStore::remove_leftovers(const std::string& name) {
   try {
     const std::string folder = history_folder(name, false);
     if (folder.empty()) return;
-    for (const std::string& entry_name : names_in(folder)) {
+    for (const std::string& entry_name : names_in(*calls_, folder)) {
       const std::size_t infix = entry_name.rfind(new_infix);
       if (infix == std::string::npos || !history_entry(name, std::string_view(entry_name).substr(0, infix)) ||
           !temp_letters_form(std::string_view(entry_name).substr(infix + new_infix.size())))

@@ -25,16 +25,16 @@ void create_league_file(const std::string& path, std::string_view bytes, SystemC
     throw Failure("cannot create " + path + ": " + std::strerror(errno));
   }
   struct stat made {};
-  const bool known = ::fstat(fd, &made) == 0;
+  const bool known = sys.fstat(fd, &made) == 0;
   int err = sys.write_all(fd, bytes.data(), bytes.size());
   if (err == 0 && sys.fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
+  if (sys.close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && !sync_directory(sys, directory_of(path))) err = errno;
   if (err == 0) return;
   // A league file that may be short is no league file; remove it, if the name is still the file
   // made here.
   struct stat named {};
-  if (known && ::lstat(path.c_str(), &named) == 0 && named.st_ino == made.st_ino &&
+  if (known && sys.lstat(path.c_str(), &named) == 0 && named.st_ino == made.st_ino &&
       named.st_dev == made.st_dev) {
     sys.unlink(path.c_str());
   }

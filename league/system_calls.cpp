@@ -1,6 +1,7 @@
 #include "league/system_calls.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +26,26 @@ int SystemCalls::link(const char* target, const char* name) { return ::link(targ
 int SystemCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
 
 int SystemCalls::unlink(const char* path) { return ::unlink(path); }
+
+int SystemCalls::faccessat(int dir_fd, const char* path, int mode, int flags) {
+  return ::faccessat(dir_fd, path, mode, flags);
+}
+
+int SystemCalls::stat(const char* path, struct stat* info) { return ::stat(path, info); }
+
+int SystemCalls::lstat(const char* path, struct stat* info) { return ::lstat(path, info); }
+
+int SystemCalls::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
+
+int SystemCalls::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
+ssize_t SystemCalls::read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
+
+int SystemCalls::close(int fd) { return ::close(fd); }
+
+int SystemCalls::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
+
+DIR* SystemCalls::opendir(const char* path) { return ::opendir(path); }
 
 SystemCalls& system_calls() {
   static SystemCalls calls;

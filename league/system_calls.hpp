@@ -1,7 +1,10 @@
-// The system calls through which the league's files are opened, written and replaced. A
-// DiskStore makes them through this seam, so that a test can make any one of them fail.
+// The system calls through which the league's files are looked at, opened, written and replaced.
+// A DiskStore makes every call that can fail a save through this seam, so that a test can make
+// any one of them fail.
 #pragma once
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -24,6 +27,15 @@ class SystemCalls {
   virtual int link(const char* target, const char* name);
   virtual int rename(const char* from, const char* to);
   virtual int unlink(const char* path);
+  virtual int faccessat(int dir_fd, const char* path, int mode, int flags);
+  virtual int stat(const char* path, struct stat* info);
+  virtual int lstat(const char* path, struct stat* info);
+  virtual int fstat(int fd, struct stat* info);
+  virtual int fchmod(int fd, mode_t mode);
+  virtual ssize_t read(int fd, void* buffer, std::size_t size);
+  virtual int close(int fd);
+  virtual int mkdir(const char* path, mode_t mode);
+  virtual DIR* opendir(const char* path);
 };
 
 // The calls as the system makes them.

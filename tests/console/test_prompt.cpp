@@ -1,6 +1,10 @@
 // Typed lines: the line editor, splitting into items, and refusing what does not fit.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "console/console.hpp"
 #include "console/printer.hpp"
 #include "support/fixtures.hpp"
@@ -65,23 +69,26 @@ TEST_F(PromptTest, EchoBackspaceAndEnter) {
   EXPECT_EQ(c.screen().col(), 1);
 }
 
-TEST_F(PromptTest, RedoFromStartLayout) {
-  keys.type("12ABC\r7\r");
-  c.locate(3, 1);
-  EXPECT_EQ(c.input_number("N"), 7);
-  EXPECT_EQ(row(3), "N? 12ABC");
-  EXPECT_EQ(row(4), "");
-  EXPECT_EQ(row(5), "Redo from start");
-  EXPECT_EQ(row(6), "N? 7");
-}
-
-TEST_F(PromptTest, OverflowThenRedo) {
-  keys.type("1E40\r1\r");
-  EXPECT_EQ(c.input_number("N"), 1);
-  EXPECT_EQ(row(2), "");
-  EXPECT_EQ(row(3), "Overflow");
-  EXPECT_EQ(row(4), "Redo from start");
-  EXPECT_EQ(row(5), "N? 1");
+// What is no number, or too large a one, is said below the line and asked for again.
+TEST(Prompt, AWrongNumberIsSaidAndAskedForAgain) {
+  const struct {
+    const char* typed;
+    int at_row;  // where the question is asked
+    float number;
+    std::vector<std::pair<int, std::string>> rows;
+  } cases[] = {
+      {"12ABC\r7\r", 3, 7, {{3, "N? 12ABC"}, {4, ""}, {5, "Redo from start"}, {6, "N? 7"}}},
+      {"1E40\r1\r", 1, 1, {{2, ""}, {3, "Overflow"}, {4, "Redo from start"}, {5, "N? 1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScriptedKeys keys;
+    Console console{keys, nullptr};
+    keys.type(c.typed);
+    console.locate(c.at_row, 1);
+    EXPECT_EQ(console.input_number("N"), c.number);
+    for (const auto& [r, text] : c.rows) EXPECT_EQ(testing::trimmed(console.screen().row_text(r)), text) << r;
+  }
 }
 
 TEST_F(PromptTest, EditingKeysAndLimits) {

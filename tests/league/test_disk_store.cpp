@@ -1,5 +1,6 @@
 // The league file on disk: replaced whole, permissions and links kept, failures reported, the
-// old file kept by a link, one FAIRWICK per league, and nothing of a save left lying about.
+// old file kept by a link, one FAIRWICK per league (and a lock file in the way named), and
+// nothing of a save left lying about.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include "common/failure.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
+#include "support/child_process.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 
@@ -25,14 +27,9 @@ namespace {
 
 using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
+using fairwick::testing::names_in;
 using fairwick::testing::TempDir;
 namespace fs = std::filesystem;
-
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
@@ -113,8 +110,7 @@ TEST(DiskStore, AReadOnlyLeagueFileIsNotReplaced) {
   if (geteuid() == 0) {  // the super-user may write anything: the save is made as nobody
     ASSERT_EQ(chown(dir.path.c_str(), nobody, nobody), 0);
   }
-  const pid_t child = fork();
-  if (child == 0) {
+  const int status = fairwick::testing::status_of_child([&] {
     if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(3);
     DiskStore store(dir.path.string());
     try {
@@ -123,9 +119,8 @@ TEST(DiskStore, AReadOnlyLeagueFileIsNotReplaced) {
       _exit(std::string(e.what()) == "cannot write LEAGDAT: Permission denied" ? 0 : 4);
     }
     _exit(5);
-  }
-  int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  });
+  ASSERT_NE(status, -1);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   EXPECT_EQ(file_contents(file), "OLD");
   EXPECT_EQ(names_in(dir.path), std::set<std::string>{"LEAGDAT"}) << "no temporary file left";
@@ -141,6 +136,84 @@ TEST(DiskStore, FailuresLeaveTheOldFileAndSaySo) {
 
   DiskStore nowhere((dir.path / "missing").string());
   EXPECT_THROW(nowhere.replace("LEAGDAT", "NEW"), Failure);
+}
+
+// Links refused, as on a file system without them: each second name of the old file is a copy.
+class NoLinks : public FailingCalls {
+ public:
+  int link(const char* /*target*/, const char* /*name*/) override {
+    errno = EXDEV;
+    return -1;
+  }
+};
+
+// Each call of a save that keeps a backup, failing in turn: the save fails with the call's
+// reason, and LEAGDAT and its directory are as they were.
+TEST(DiskStore, EachFailingCallOfASaveLeavesTheOldFileAndSaysWhy) {
+  using Call = FailingCalls::Call;
+  struct Case {
+    const char* what;
+    Call call;
+    int nth;  // of the save's calls of that kind
+    int error;
+    const char* reason;   // before ": " and the error's text
+    bool copies = false;  // links are refused, so the second names are copies
+    // The old file must be kept in the history: "" when not, else the history's folder as it
+    // stands before the save, "none" or "empty".
+    std::string history = {};
+  };
+  const Case cases[] = {
+      {"the name looked at", Call::lstat, 1, EIO, "cannot write LEAGDAT"},
+      {"the right to write", Call::faccessat, 1, EACCES, "cannot write LEAGDAT"},
+      {"the new file made", Call::make_temporary, 1, ENOSPC, "cannot create a new LEAGDAT"},
+      {"the old file looked at", Call::stat, 1, EIO, "cannot write LEAGDAT"},
+      {"the new file's permissions", Call::fchmod, 1, EPERM, "cannot set the permissions of a new LEAGDAT"},
+      {"the new file written", Call::write_all, 1, ENOSPC, "cannot write LEAGDAT"},
+      {"the new file synced", Call::fsync, 1, EIO, "cannot write LEAGDAT to the disk"},
+      {"the new file closed", Call::close, 1, EIO, "cannot write LEAGDAT"},
+      {"the backup linked", Call::link, 1, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK"},
+      {"the second name linked", Call::link, 2, EIO, "cannot keep the old LEAGDAT while saving"},
+      {"the rename", Call::rename, 1, EIO, "cannot replace LEAGDAT"},
+      {"the directory synced", Call::fsync, 2, EIO, "cannot write LEAGDAT to the disk"},
+      {"the old file opened to copy", Call::open, 1, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the old file's copy looked at", Call::fstat, 1, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy made", Call::open, 2, ENOSPC, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy's permissions", Call::fchmod, 2, EPERM, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the old file read", Call::read, 1, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy written", Call::write_all, 2, ENOSPC, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy synced", Call::fsync, 2, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the copy closed", Call::close, 2, EIO, "cannot keep LEAGDAT as LEAGDAT.BAK", true},
+      {"the second name's copy closed", Call::close, 3, EIO, "cannot keep the old LEAGDAT while saving",
+       true},
+      {"the history's folder made", Call::mkdir, 1, EIO, "cannot keep the old LEAGDAT in LEAGDAT.history/",
+       false, "none"},
+      {"the history's folder read", Call::opendir, 1, EIO, "cannot keep the old LEAGDAT in LEAGDAT.history/",
+       false, "empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write(dir.path / "LEAGDAT", "OLD");
+    if (c.history == "empty") fs::create_directory(dir.path / "LEAGDAT.history");
+    const std::set<std::string> before = names_in(dir.path);
+    NoLinks no_links;
+    FailingCalls links;
+    FailingCalls& calls = c.copies ? no_links : links;
+    DiskStore store(dir.path.string(), calls);
+    if (!c.history.empty()) store.require_history();
+    calls.fail(c.call, c.error, c.nth);
+    try {
+      store.replace_keeping_old("LEAGDAT", "NEW");
+      ADD_FAILURE() << "saved";
+    } catch (const Failure& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(c.reason) + ": " + std::strerror(c.error));
+    }
+    EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), "OLD");
+    EXPECT_EQ(names_in(dir.path), before) << "no temporary file left";
+    if (c.history == "empty") {
+      EXPECT_TRUE(fs::is_empty(dir.path / "LEAGDAT.history"));
+    }
+  }
 }
 
 // A file that could not be read to its end is kept as it is, whatever it holds: by a hard link,
@@ -277,6 +350,38 @@ TEST(DiskStore, LeftoversOfACutSaveAreRemovedAndNothingElse) {
   std::set<std::string> want = kept;
   want.insert("LEAGDAT.fairwick-new-zzzzzz");
   EXPECT_EQ(names_in(dir.path), want);
+}
+
+// A lock file that some other hand made a directory or a link: the start says which file is in
+// the way and that it may go.
+TEST(LockInTheWay, TheMessageNamesTheFileAndSaysItMayBeRemoved) {
+  const struct {
+    const char* kind;
+    void (*make)(const fs::path& lock, const fs::path& dir);
+  } cases[] = {
+      {"a directory", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }},
+      {"a symbolic link",
+       [](const fs::path& lock, const fs::path& dir) { fs::create_symlink(dir / "gone", lock); }},
+      {"a symbolic link",
+       [](const fs::path& lock, const fs::path& dir) { fs::create_directory_symlink(dir, lock); }},
+  };
+  for (const auto& c : cases) {
+    fairwick::testing::TempDir dir;
+    std::ofstream(dir.path / "LEAGDAT") << fairwick::testing::small_league_file;
+    const fs::path lock = dir.path / "LEAGDAT.fairwick-lock";
+    c.make(lock, dir.path);
+    DiskStore store(dir.path.string());
+    try {
+      store.lock("LEAGDAT");
+      ADD_FAILURE() << "locked through " << c.kind;
+    } catch (const Failure& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "cannot lock LEAGDAT: " + lock.string() + " is " + c.kind +
+                    " in the way of the lock; it can be removed when no FAIRWICK is running");
+    }
+    fs::remove(lock);
+    EXPECT_TRUE(store.lock("LEAGDAT").held()) << "once it is removed";
+  }
 }
 
 }  // namespace

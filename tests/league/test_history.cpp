@@ -22,6 +22,7 @@
 #include "league/files.hpp"
 #include "league/history.hpp"
 #include "league/league_file.hpp"
+#include "support/child_process.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 
@@ -317,19 +318,15 @@ TEST(History, AKillDuringASaveLeavesOnlyCompleteLeagues) {
     SCOPED_TRACE(::testing::Message() << "step " << step.name);
     TempDir dir;
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << league_file(0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    const int status = fairwick::testing::status_of_child([&] {
       FailingCalls calls;
       DiskStore store(dir.path.string(), calls);
       store.keep_history();
       store.replace("LEAGDAT", league_file(1));
       calls.interrupt(step.call, step.nth, [] { std::raise(SIGKILL); });
       store.replace("LEAGDAT", league_file(2));
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    });
+    ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     const std::string now = file_contents(dir.path / "LEAGDAT");
     EXPECT_TRUE(now == league_file(1) || now == league_file(2)) << now;
@@ -528,38 +525,29 @@ TEST(History, ACopyCutShortIsRemoved) {
                                           "LEAGDAT.0008.2026-03-04-190512.fairwick-new-abc"};
     for (const std::string& name : others) std::ofstream(folder / name) << "mine";
     fs::create_directory(folder / "LEAGDAT.0009.2026-03-04-190512.fairwick-new-abcdef");
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-      if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(90);
-      const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-      if (slave < 0) ::_exit(91);
+    const int status = fairwick::testing::status_of_child([&] {
+      const int tty = fairwick::testing::own_terminal();
       NoLinksIntoTheHistory calls;
       DiskStore store(dir.path.string(), calls);
       LeagueLock lock = store.lock("LEAGDAT");
       console::set_exit_cleanup(&remove_unfinished_save);
-      console::Terminal terminal(slave, slave);
+      console::Terminal terminal(tty, tty);
       store.keep_history();
       // The first write is the new league's, the second the copy's.
       calls.interrupt(Call::write_all, 2, [sig] { std::raise(sig); });
       store.replace("LEAGDAT", league_file(1));
-      ::_exit(92);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    });
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
     std::set<std::string> want = others;
     want.insert("LEAGDAT.0009.2026-03-04-190512.fairwick-new-abcdef");
-    std::set<std::string> left;
-    for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
+    std::set<std::string> left = fairwick::testing::names_in(folder);
     if (sig == SIGKILL) {
       EXPECT_EQ(left.size(), want.size() + 1) << "the copy cut short is there";
       DiskStore store(dir.path.string());
       LeagueLock lock = store.lock("LEAGDAT");
       store.remove_leftovers("LEAGDAT");
-      left.clear();
-      for (const auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
+      left = fairwick::testing::names_in(folder);
     }
     EXPECT_EQ(left, want);
     EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), league_file(0));

@@ -1,9 +1,10 @@
 // A new league file: the built-in empty league, written only where nothing has the name yet,
-// and never left half-written.
+// and never left half-written, whichever step of the writing fails.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -12,14 +13,17 @@
 #include "league/league.hpp"
 #include "league/league_file.hpp"
 #include "league/new_league.hpp"
+#include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {
 namespace {
 
+using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
 using fairwick::testing::TempDir;
 namespace fs = std::filesystem;
+using Call = FailingCalls::Call;
 
 TEST(NewLeagueFile, TheBuiltInTemplateIsTheExampleFileAndAnEmptyLeague) {
   const std::string example = file_contents(fs::path(FAIRWICK_EXAMPLES) / "new" / "LEAGDAT");
@@ -116,6 +120,38 @@ TEST(NewLeagueFile, AFileThatCannotBeWrittenWholeIsRemovedAgain) {
   std::signal(SIGXFSZ, old_handler);
   EXPECT_TRUE(failed);
   EXPECT_FALSE(fs::exists(file));
+}
+
+// A new league file whose write, sync, close or directory sync fails: the failure is told and no
+// league file is left that may be short.
+TEST(NewLeagueFileFaults, EachFailedStepIsToldAndLeavesNoFile) {
+  struct Case {
+    const char* what;
+    Call call;
+    int nth;
+  };
+  const Case cases[] = {
+      {"write", Call::write_all, 1},
+      {"file sync", Call::fsync, 1},
+      {"close", Call::close, 1},
+      {"directory sync", Call::fsync, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempDir dir;
+    const std::filesystem::path file = dir.path / "LEAGDAT";
+    FailingCalls calls;
+    calls.fail(c.call, ENOSPC, c.nth);
+    try {
+      create_league_file(file.string(), new_league_template(), calls);
+      ADD_FAILURE() << "no failure";
+    } catch (const LeagueFileExists&) {
+      ADD_FAILURE() << "taken for an existing file";
+    } catch (const Failure& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot write " + file.string() + ": No space left on device");
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
 }
 
 }  // namespace

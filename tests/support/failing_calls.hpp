@@ -12,7 +12,24 @@ namespace fairwick::testing {
 
 class FailingCalls : public league::SystemCalls {
  public:
-  enum class Call { open, make_temporary, write_all, fsync, link, rename, unlink };
+  enum class Call {
+    open,
+    make_temporary,
+    write_all,
+    fsync,
+    link,
+    rename,
+    unlink,
+    faccessat,
+    stat,
+    lstat,
+    fstat,
+    fchmod,
+    read,
+    close,
+    mkdir,
+    opendir
+  };
 
   // The `nth` call of `call` after this one fails with `error`.
   void fail(Call call, int error, int nth = 1) { fault_ = Fault{call, nth, error, {}}; }
@@ -38,6 +55,38 @@ class FailingCalls : public league::SystemCalls {
     return fails(Call::rename) ? -1 : SystemCalls::rename(from, to);
   }
   int unlink(const char* path) override { return fails(Call::unlink) ? -1 : SystemCalls::unlink(path); }
+  int faccessat(int dir_fd, const char* path, int mode, int flags) override {
+    return fails(Call::faccessat) ? -1 : SystemCalls::faccessat(dir_fd, path, mode, flags);
+  }
+  int stat(const char* path, struct stat* info) override {
+    return fails(Call::stat) ? -1 : SystemCalls::stat(path, info);
+  }
+  int lstat(const char* path, struct stat* info) override {
+    return fails(Call::lstat) ? -1 : SystemCalls::lstat(path, info);
+  }
+  int fstat(int fd, struct stat* info) override {
+    return fails(Call::fstat) ? -1 : SystemCalls::fstat(fd, info);
+  }
+  int fchmod(int fd, mode_t mode) override {
+    return fails(Call::fchmod) ? -1 : SystemCalls::fchmod(fd, mode);
+  }
+  ssize_t read(int fd, void* buffer, std::size_t size) override {
+    return fails(Call::read) ? -1 : SystemCalls::read(fd, buffer, size);
+  }
+  // A close that fails has still let go of the descriptor, as Linux's does.
+  int close(int fd) override {
+    if (!fails(Call::close)) return SystemCalls::close(fd);
+    const int err = errno;
+    SystemCalls::close(fd);
+    errno = err;
+    return -1;
+  }
+  int mkdir(const char* path, mode_t mode) override {
+    return fails(Call::mkdir) ? -1 : SystemCalls::mkdir(path, mode);
+  }
+  DIR* opendir(const char* path) override {
+    return fails(Call::opendir) ? nullptr : SystemCalls::opendir(path);
+  }
 
  private:
   struct Fault {

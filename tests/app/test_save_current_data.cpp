@@ -19,6 +19,7 @@
 #include "console/terminal.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
+#include "support/child_process.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
@@ -29,6 +30,7 @@ namespace {
 
 using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
+using fairwick::testing::names_in;
 using fairwick::testing::TempDir;
 using Call = FailingCalls::Call;
 namespace fs = std::filesystem;
@@ -41,16 +43,26 @@ const std::string old_file = [] {
 }();
 const std::string new_file = fairwick::testing::small_league_file;
 
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 std::string screen_text(const console::Console& c) {
   std::string text;
   for (int r = 1; r <= 25; ++r) text += fairwick::testing::trimmed(c.screen().row_text(r)) + "\n";
   return text;
+}
+
+// The words of a text with one blank between each two, as a reason wrapped over rows reads.
+std::string folded(const std::string& text) {
+  std::string words;
+  bool apart = false;
+  for (const char ch : text) {
+    if (ch == ' ' || ch == '\n') {
+      apart = !words.empty();
+      continue;
+    }
+    if (apart) words += ' ';
+    apart = false;
+    words += ch;
+  }
+  return words;
 }
 
 // The steps of a save that keeps a backup, in order, by the system call each makes.
@@ -59,10 +71,13 @@ struct SaveStep {
   Call call;
   int nth;  // of the save's calls of that kind
 };
-const SaveStep create{"create", Call::make_temporary, 1}, write{"write", Call::write_all, 1},
-    sync{"sync", Call::fsync, 1}, backup{"backup", Call::link, 1}, keep_old{"keep_old", Call::link, 2},
-    rename{"rename", Call::rename, 1}, sync_directory{"sync_directory", Call::fsync, 2};
-const SaveStep all_steps[] = {create, write, sync, backup, keep_old, rename, sync_directory};
+const SaveStep resolve{"resolve", Call::lstat, 1}, create{"create", Call::make_temporary, 1},
+    look{"look", Call::stat, 1}, permissions{"permissions", Call::fchmod, 1},
+    write{"write", Call::write_all, 1}, sync{"sync", Call::fsync, 1}, close{"close", Call::close, 1},
+    backup{"backup", Call::link, 1}, keep_old{"keep_old", Call::link, 2}, rename{"rename", Call::rename, 1},
+    sync_directory{"sync_directory", Call::fsync, 2};
+const SaveStep all_steps[] = {resolve, create, look,     permissions, write,         sync,
+                              close,   backup, keep_old, rename,      sync_directory};
 
 TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
   for (const bool existed : {true, false}) {
@@ -90,7 +105,7 @@ TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
       }
       const std::string shown = screen_text(wired.console);
       EXPECT_NE(shown.find("THE DATA COULD NOT BE SAVED"), std::string::npos) << shown;
-      EXPECT_NE(shown.find(console::upper_case(std::strerror(EIO))), std::string::npos) << shown;
+      EXPECT_NE(folded(shown).find(console::upper_case(std::strerror(EIO))), std::string::npos) << shown;
       EXPECT_EQ(names_in(dir.path), before);
       if (existed) {
         EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), old_file);
@@ -123,26 +138,19 @@ TEST(SaveFaults, ASignalDuringASaveLeavesNothingBehind) {
     SCOPED_TRACE(::testing::Message() << "step " << step.name);
     TempDir dir;
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << old_file;
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-      if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(90);
-      const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-      if (slave < 0) ::_exit(91);
+    const int status = fairwick::testing::status_of_child([&] {
+      const int tty = fairwick::testing::own_terminal();
       FailingCalls calls;
       league::DiskStore store(dir.path.string(), calls);
       league::LeagueLock lock = store.lock("LEAGDAT");
       console::set_exit_cleanup(&league::remove_unfinished_save);
-      console::Terminal terminal(slave, slave);
+      console::Terminal terminal(tty, tty);
       calls.interrupt(step.call, step.nth, [] { std::raise(SIGTERM); });
       league::League lg;
       league::parse_league(new_file, lg);
       league::save_league(lg, store, true);
-      ::_exit(92);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    });
+    ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     const std::string now = file_contents(dir.path / "LEAGDAT");
     EXPECT_TRUE(now == old_file || now == new_file) << now;

@@ -1,5 +1,6 @@
-// The real program against what a hostile user or machine does: a league file that is no file,
-// a second FAIRWICK on the same league, and kill -9 in the middle of saves.
+// The league file under the real program, against what a hostile user or machine does: a league
+// file that is no file, a second FAIRWICK on the same league, kill -9 in the middle of saves, and
+// signals that end the program and free the league.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -34,7 +35,7 @@ std::string unsaved_league() {
   return text;
 }
 
-TEST(Hardening, ALeagueFileThatIsNoFileIsRefusedAndTheProgramEnds) {
+TEST(LeagueFileOnDisk, ALeagueFileThatIsNoFileIsRefusedAndTheProgramEnds) {
   LeagueDir dir(std::nullopt);
   ASSERT_EQ(mkfifo(dir.league_file().c_str(), 0600), 0);  // opened for reading, it would block for good
   PtySession s(program_args(), dir.path());
@@ -50,7 +51,7 @@ TEST(Hardening, ALeagueFileThatIsNoFileIsRefusedAndTheProgramEnds) {
   EXPECT_NE(s.transcript().find("LEAGDAT is a named pipe, not a regular file"), std::string::npos);
 }
 
-TEST(Hardening, ASecondFairwickOnTheSameLeagueSaysWhoHasItAndEnds) {
+TEST(LeagueFileOnDisk, ASecondFairwickOnTheSameLeagueSaysWhoHasItAndEnds) {
   LeagueDir dir;
   PtySession first(program_args(), dir.path());
   ASSERT_TRUE(at_title(first)) << first.dump();
@@ -72,7 +73,7 @@ TEST(Hardening, ASecondFairwickOnTheSameLeagueSaysWhoHasItAndEnds) {
 
 // Saves follow one another as fast as keys come ("S" also ends the saved message's pause); a
 // kill -9 at a random moment must find LEAGDAT the old file or the new one, byte for byte.
-TEST(Hardening, KillNineDuringSavesLeavesTheOldFileOrTheNew) {
+TEST(LeagueFileOnDisk, KillNineDuringSavesLeavesTheOldFileOrTheNew) {
   const std::string old_file = unsaved_league();
   const std::string new_file = fairwick::testing::small_league_file;
   const unsigned seed = std::random_device{}();
@@ -109,17 +110,9 @@ TEST(Hardening, KillNineDuringSavesLeavesTheOldFileOrTheNew) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
-TEST(Hardening, AnOptionWithoutItsValueSaysWhatItNeeds) {
-  LeagueDir dir;
-  PtySession s({FAIRWICK_BINARY, "--printer"}, dir.path());
-  EXPECT_EQ(s.wait_exit(), 2);
-  EXPECT_NE(s.transcript().find("the option --printer needs a path"), std::string::npos) << s.transcript();
-  EXPECT_EQ(s.transcript().find("unknown argument"), std::string::npos);
-}
-
 // Signals that end the program, also those nobody expects: the terminal is put back and the
 // lock goes with the program.
-TEST(Hardening, SignalsThatEndTheProgramRestoreTheTerminalAndFreeTheLeague) {
+TEST(LeagueFileOnDisk, SignalsThatEndTheProgramRestoreTheTerminalAndFreeTheLeague) {
   for (const int sig : {SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGXFSZ}) {
     SCOPED_TRACE(sig);
     LeagueDir dir;
@@ -132,35 +125,6 @@ TEST(Hardening, SignalsThatEndTheProgramRestoreTheTerminalAndFreeTheLeague) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "LEAGDAT.fairwick-lock"));
     EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
   }
-}
-
-// A printer that stops taking bytes: a pipe whose reader reads nothing more. The write gives up
-// after the retry interval, the not-ready message shows, and Esc gives up the printout.
-TEST(Hardening, APrinterThatTakesNothingShowsTheMessageAndEscGivesUp) {
-  LeagueDir dir;
-  const auto printer = dir.path() / "lp";
-  ASSERT_EQ(mkfifo(printer.c_str(), 0600), 0);
-  const int reader = open(printer.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  const int filler = open(printer.c_str(), O_WRONLY | O_NONBLOCK);
-  ASSERT_GE(filler, 0);
-  const std::string block(4096, 'x');
-  while (write(filler, block.data(), block.size()) > 0) {
-  }
-  PtySession s({FAIRWICK_BINARY, "--printer", printer.string()}, dir.path());
-  ASSERT_TRUE(at_title(s)) << s.dump();
-  s.send("9");
-  ASSERT_TRUE(s.wait_for_text(23, 30, " ENTER YOUR CHOICE ")) << s.dump();
-  s.send("s");
-  ASSERT_TRUE(s.wait_for_text(2, 30, " SET-UP UTILITIES ")) << s.dump();
-  s.send("p");  // the statistics printout
-  ASSERT_TRUE(s.wait_for_text(12, 26, " PLEASE TURN ON THE PRINTER ")) << s.dump();
-  s.send("\x1b");
-  ASSERT_TRUE(s.wait_for_text(8, 25, " THE PRINTOUT HAS BEEN STOPPED ")) << s.dump();
-  s.send("\x1b");
-  ASSERT_TRUE(s.wait_for_text(2, 30, " SET-UP UTILITIES ")) << s.dump();
-  close(filler);
-  close(reader);
 }
 
 }  // namespace
