@@ -11,8 +11,6 @@ namespace fairwick::app {
 
 struct Session {
   int current_player = 0;             // the player a screen works on
-  int menu_choice = 0;                // the running menu command's number
-  std::string menu_key;               // the last menu key after its mapping, or a short answer
   std::string name_query;             // a name typed for a search or lookup
   std::string new_player_name;        // a name typed for a player being added
   std::string failure_reason;         // what stopped the screen that the recovery handles

@@ -200,7 +200,6 @@ Step roll_over(App& app) {
   const int teams = league::whole_team_count(lg.settings.team_count).value_or(0);
   for (int t = 1; t <= teams; ++t) {
     const std::string team = std::to_string(t);
-    app.session.menu_key = team;  // the last team listed stays the last short answer
     list_team(app, team);
     c.refresh();
   }

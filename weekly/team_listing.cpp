@@ -147,7 +147,6 @@ Step team_listing(App& app) {
   if (!team_count_usable(app)) return Step::main_menu;
   std::string team = ask_team_number(app);
   for (;;) {
-    app.session.menu_key = team;  // the team listed stays the last short answer
     list_team(app, team);
     const int t = team_index(team);
     show_totals(app, t);

@@ -187,7 +187,6 @@ TEST(ErrorRecovery, MissingFileEndsAfterEightSeconds) {
 
 TEST(ErrorRecovery, OtherFailuresGoToThePrintingScreens) {
   TestApp t;
-  t.app.session.menu_key = "11";  // an 11-team roll-over leaves this behind: only the running screen counts
   EXPECT_EQ(recover(t.app, Step::print_routine, std::make_exception_ptr(Failure("x"))), Step::print_routine);
   // A failed statistics printout first says why it stopped.
   EXPECT_EQ(recover(t.app, Step::statistics_printout, std::make_exception_ptr(Failure("paper out"))),

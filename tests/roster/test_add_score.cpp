@@ -176,7 +176,6 @@ TEST_F(AddScoreTest, FromTheMainMenuASearchLeadsStraightHere) {
   t.keys.type("5sec\r77\rR");
   EXPECT_TRUE(t.run_from(Step::main_menu));
   EXPECT_EQ(t.league.roster.score[2][20], "77");
-  EXPECT_EQ(t.app.session.menu_choice, 5);
   // "R" lists the roster below the score screen without clearing it first.
   EXPECT_EQ(t.row(25), "                              ENTER YOUR CHOICE?");
 }

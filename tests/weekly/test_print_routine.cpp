@@ -177,7 +177,6 @@ TEST_F(PrintRoutineTest, TheClosingQuestionNoStartsOverYesRollsOver) {
   EXPECT_TRUE(t.run_from(Step::closing_question));
   EXPECT_EQ(t.row(1), "                               ENTER MATCH DATE:?");
   EXPECT_EQ(t.league.roster.handicap[1], "9.619998");
-  EXPECT_EQ(t.app.session.menu_key, "4");  // the last team listed
   t.keys.type("N\rs");
   EXPECT_TRUE(t.run_from(Step::pair_entry));
   expect_rows(t, 1,

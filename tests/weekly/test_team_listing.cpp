@@ -56,7 +56,6 @@ TEST_F(TeamListingTest, MembersByHandicapWithTheirMarksAndTheTotals) {
   EXPECT_EQ(t.app.session.sheet.team_lineup[4][1], 8);
   EXPECT_EQ(t.app.session.sheet.team_lineup[4][2], 7);
   EXPECT_EQ(t.app.session.sheet.team_week_points[4], .5f);
-  EXPECT_EQ(t.app.session.menu_key, "4");
 }
 
 TEST_F(TeamListingTest, UnmarkedMembersShowTheirLatestScore) {
