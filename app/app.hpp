@@ -28,8 +28,9 @@ struct App {
   int exit_status = 0;
 };
 
-// A screen: runs its dialogue and names the screen that comes next.
-using ScreenFn = Step (*)(App&);
+// A screen as the chain runs it: given what the step that led to it carries, it runs its
+// dialogue and names the screen that comes next with what that one needs.
+using ScreenFn = Next (*)(App&, const Next& arrived);
 
 Step start_up(App& app);
 Step main_menu(App& app);

@@ -20,7 +20,7 @@ Step print_routine(App& app);
 // The match date and the week's pairs, each printed at once.
 Step pair_entry(App& app);
 // A sheet printout that failed: says why, then the checklist again.
-Step sheet_stopped(App& app);
+Step sheet_stopped(App& app, const app::Stopped& stopped);
 // After this week's summary: a yes rolls over to next week, anything else ends the run.
 Step closing_question(App& app);
 // Every handicap recomputed, every team listed again, then next week's pairs.

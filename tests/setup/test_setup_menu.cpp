@@ -247,8 +247,6 @@ TEST_F(SetupTest, TeamNumberSearchScreen) {
                   "",
               });
   EXPECT_EQ(t.bg(1), cyan_from(28, 28));
-  EXPECT_EQ(t.app.session.current_player, 2);
-  EXPECT_EQ(t.app.session.name_query, "jon");
 }
 
 TEST_F(SetupTest, TeamNumberChangedTwice) {
