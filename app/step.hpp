@@ -86,9 +86,9 @@ struct Next {
   std::variant<std::monostate, int, Stopped> with;
 };
 
-// Thrown by an operation that normally returns to its caller (the name lookup, the team
-// listing in the roll-over) when it must go to another screen instead; the chain catches it
-// before the error recovery and goes on at `next`.
+// Thrown from deep inside an input when it must go to another screen instead of returning to
+// its caller (the name lookup of the weekly entries); the chain catches it before the error
+// recovery and goes on at `next`.
 struct Leave {
   Step next;
 };

@@ -83,9 +83,7 @@ int find_player(App& app, std::string_view name) {
 
 Step delete_player(App& app, int player) {
   auto& c = app.console;
-  const int last = app.league.players();
-  league::delete_player(app.league, player);
-  app.session.sheet.renumber_after_delete(player, last);
+  app::delete_from_league(app, player);
   c.clear_screen();
   c.locate(11, 31);
   c.print_text("PLAYER DELETED");

@@ -78,6 +78,18 @@ TEST_F(SearchTest, DeleteMovesTheLastPlayer) {
   EXPECT_EQ(t.row(2), "                        FAIRWICK");  // the main menu after the key
 }
 
+TEST_F(SearchTest, TheWeeksLineupsFollowADeletion) {
+  auto& sheet = t.app.session.sheet;
+  sheet.team_lineup[1] = {0, 1, 2};
+  sheet.pair_first_lineup = {0, 2};
+  t.keys.add(" ");
+  EXPECT_TRUE(t.run_from({Step::delete_player, 1}));
+  EXPECT_EQ(t.league.roster.player_name[1], "JONES AL");
+  EXPECT_EQ(sheet.team_lineup[1][1], 0);
+  EXPECT_EQ(sheet.team_lineup[1][2], 1);
+  EXPECT_EQ(sheet.pair_first_lineup[1], 1);
+}
+
 TEST_F(SearchTest, TheDeletionIsSaved) {
   t.keys.add("2");
   t.keys.type("SMITH\r");

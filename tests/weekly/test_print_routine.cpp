@@ -192,12 +192,7 @@ TEST_F(PrintRoutineTest, AShortTeamCutsTheRollOverShortAndTheNextRunResumesAtNex
   t.league.roster.team_no[6] = "S";  // team 3 keeps one player
   t.app.session.sheet.sheet_pass = SheetPass::next_week_first_pair;
   t.keys.type("\r");
-  try {
-    roll_over(t.app);
-    FAIL() << "the roll-over should have left for the add flow";
-  } catch (const app::Leave& leave) {
-    EXPECT_EQ(leave.next, Step::add_one_player);
-  }
+  EXPECT_EQ(roll_over(t.app), Step::add_one_player);
   EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
   EXPECT_EQ(t.app.session.sheet.team_lineup[2][1], 3);  // teams before the short one are formed
   EXPECT_EQ(t.app.session.sheet.team_lineup[3][1], 0);
