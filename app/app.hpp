@@ -32,8 +32,13 @@ struct App {
   JournalKeeper* journal = nullptr;
 };
 
-// A screen: runs its dialogue and names the screen that comes next.
-using ScreenFn = Step (*)(App&);
+// Player `player` leaves the league and the last player takes his number, in the league's
+// records and in the week's working tables alike.
+void delete_from_league(App& app, int player);
+
+// A screen as the chain runs it: given what the step that led to it carries, it runs its
+// dialogue and names the screen that comes next with what that one needs.
+using ScreenFn = Next (*)(App&, const Next& arrived);
 
 Step start_up(App& app);
 Step main_menu(App& app);

@@ -13,15 +13,15 @@ ScreenFn screen_of(Step step);
 Step after_failure_of(Step step);
 
 // Runs one screen.
-Step run_step(App& app, Step step);
+Next run_step(App& app, const Next& next);
 
 // The program-wide error recovery: where to go after `failure` ended the screen `running`,
-// with the reason kept in the session. Rethrows what must end the run: a lost terminal (as a
-// test's key script that has run out).
-Step recover(App& app, Step running, const std::exception_ptr& failure);
+// with the failure for a screen that says why. Rethrows what must end the run: a lost
+// terminal (as a test's key script that has run out).
+Next recover(App& app, Step running, const std::exception_ptr& failure);
 
 // Runs the chain from `first` until the program ends; returns the exit status. `before_step`,
 // when given, is told of each screen before it runs.
-int run(App& app, Step first = Step::start_up, const std::function<void(Step)>& before_step = {});
+int run(App& app, const Next& first = Step::start_up, const std::function<void(Step)>& before_step = {});
 
 }  // namespace fairwick::app

@@ -3,8 +3,6 @@
 #include <cstdint>
 
 #include "console/cp437.hpp"
-#include "console/numbers.hpp"
-#include "league/league.hpp"
 
 namespace fairwick::app {
 
@@ -47,15 +45,34 @@ std::string wait_menu_key(console::Console& c, std::string_view keys) {
   }
 }
 
+Step menu_choice(console::Console& c, std::span<const MenuItem> items, int column, int choice_row) {
+  for (const MenuItem& item : items) {
+    if (item.label.empty()) continue;
+    if (item.banner_row != 0) {
+      c.banner(item.banner_row, column, item.label);
+    } else {
+      c.tab_to(column);
+      c.print_text(item.label);
+    }
+  }
+  c.print_line();
+  c.banner(choice_row, 30, " ENTER YOUR CHOICE ");
+  for (;;) {
+    const char k = key_letter(c.wait_key());
+    for (const MenuItem& item : items) {
+      if (k != 0 && item.key == k) {
+        c.clear_screen();
+        return item.next;
+      }
+    }
+  }
+}
+
 std::string input_text_until(console::Console& c, std::string_view prompt, bool (*ok)(std::string_view)) {
   for (;;) {
     std::string answer = c.input_text(prompt);
     if (ok(answer)) return answer;
   }
-}
-
-int choice_number(const std::string& key) {
-  return league::whole(console::to_single(console::text_value(key)));
 }
 
 bool is_yes(const std::string& key) { return key == "Y" || key == "y"; }

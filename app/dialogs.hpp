@@ -2,9 +2,11 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "app/step.hpp"
 #include "console/console.hpp"
 
 namespace fairwick::app {
@@ -24,12 +26,21 @@ void press_any_key(console::Console& c, int column);
 // returns it upper-cased. Every other key is ignored.
 std::string wait_menu_key(console::Console& c, std::string_view keys);
 
+// One choice of a menu: its key, the row that names it, and the screen it leads to.
+struct MenuItem {
+  char key;                // a digit or an upper-case letter, which is taken in either case
+  std::string_view label;  // empty for a key that the menu takes without naming it
+  Step next;
+  int banner_row = 0;  // a row of its own in banner colours; 0 for the next line
+};
+
+// A menu below its heading: each named item at `column` on a line of its own, an empty line,
+// " ENTER YOUR CHOICE " at `choice_row`; then every key but the items' is ignored. The screen
+// is cleared and the chosen item's screen comes next.
+Step menu_choice(console::Console& c, std::span<const MenuItem> items, int column, int choice_row);
+
 // Asks with `prompt` until the typed answer passes `ok`, each time on the next row.
 std::string input_text_until(console::Console& c, std::string_view prompt, bool (*ok)(std::string_view));
-
-// The number a menu key stands for once mapped: the value of its text, whole (0 for a key
-// that is no number).
-int choice_number(const std::string& key);
 
 // Whether a key is "Y" or "y".
 bool is_yes(const std::string& key);

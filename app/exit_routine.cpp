@@ -37,7 +37,6 @@ void save_failed_notice(console::Console& c, const std::string& reason) {
 
 Step exit_routine(App& app) {
   auto& c = app.console;
-  auto& ses = app.session;
   c.clear_screen();
   c.banner(2, 32, " EXIT ROUTINE ");
   c.set_colours(console::blink_banner_colours);
@@ -49,14 +48,11 @@ Step exit_routine(App& app) {
   lines_at(c, 27, {"", "S) SAVE CURRENT DATA", "", "R) RETURN TO MAIN MENU", "", "X) EXIT THE PROGRAM"});
   c.banner(16, 30, " ENTER YOUR CHOICE ");
 
-  ses.menu_key = c.wait_key();
-  const std::string upper = console::upper_case(ses.menu_key);
-  if (upper == "S") ses.menu_key = "1";
-  if (upper == "X") ses.menu_key = "2";
+  // The digits stand for the letters; every other key returns to the main menu.
+  const char key = key_letter(c.wait_key());
   c.clear_screen();
-  ses.menu_choice = choice_number(ses.menu_key);
-  if (ses.menu_choice == 1) return Step::save_current_data;
-  if (ses.menu_choice == 2) {
+  if (key == 'S' || key == '1') return Step::save_current_data;
+  if (key == 'X' || key == '2') {
     if (app.journal != nullptr) {
       if (std::string said = app.journal->discarded(); !said.empty()) app.farewell = std::move(said);
     }

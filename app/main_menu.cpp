@@ -1,42 +1,30 @@
 // The main menu and its command 8, which recomputes every handicap.
-#include <string>
-
 #include "app/app.hpp"
 #include "app/dialogs.hpp"
-#include "console/cp437.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 
 namespace fairwick::app {
 
 namespace {
 
-bool menu_key_accepted(const std::string& key) {
-  if (key.size() != 1) return false;
-  if (key[0] >= '1' && key[0] <= '8') return true;
-  const char upper = static_cast<char>(console::cp437_upper(static_cast<std::uint8_t>(key[0])));
-  // "E" corrects entries; the menu does not name it, so its text stays as it always was.
-  return upper == 'X' || upper == 'P' || upper == 'S' || upper == 'C' || upper == 'E';
-}
+// "E" corrects entries; the menu does not name it, so its text stays as it always was.
+constexpr MenuItem main_items[] = {
+    {'1', "1) START A NEW LEAGUE AND PLAYER LIST", Step::new_league},
+    {'2', "2) SEARCH FOR A PLAYER", Step::search_player},
+    {'3', "3) CHECK PLAYER LISTING", Step::player_listing},
+    {'4', "4) ADD A NEW PLAYER TO LIST", Step::add_player},
+    {'5', "5) ADD NEW SCORE TO PLAYER", Step::search_for_score},
+    {'6', "6) AUXILIARY INPUTS", Step::auxiliary_inputs},
+    {'7', "7) CHECK TEAM LISTING", Step::team_listing},
+    {'8', "8) UPDATE ALL HANDICAPS", Step::update_all_handicaps, 16},
+    {'C', "C) CHECK LOWEST NET SCORES", Step::lowest_net_scores},
+    {'P', "P) PRINTING ROUTINES", Step::print_routine},
+    {'S', "S) SET-UP UTILITIES", Step::setup_utilities},
+    {'X', "X) EXIT ROUTINE", Step::exit_routine},
+    {'E', "", Step::correct_entries},
+};
 
-std::string menu_number(const std::string& key) {
-  switch (console::cp437_upper(static_cast<std::uint8_t>(key[0]))) {
-    case 'X':
-      return "9";
-    case 'C':
-      return "10";
-    case 'P':
-      return "12";
-    case 'S':
-      return "11";
-    case 'E':
-      return "13";
-    default:
-      return key;
-  }
-}
-
-void draw_main_menu(console::Console& c) {
+void draw_heading(console::Console& c) {
   c.clear_screen();
   rule_of_stars(c, 32, 15);
   c.banner(2, 24, " FAIRWICK ");
@@ -47,60 +35,13 @@ void draw_main_menu(console::Console& c) {
   c.print_line();
   c.banner(7, 30, "  DO YOU WANT TO ?");
   c.print_line();
-  lines_at(c, 26,
-           {"1) START A NEW LEAGUE AND PLAYER LIST", "2) SEARCH FOR A PLAYER", "3) CHECK PLAYER LISTING",
-            "4) ADD A NEW PLAYER TO LIST", "5) ADD NEW SCORE TO PLAYER", "6) AUXILIARY INPUTS",
-            "7) CHECK TEAM LISTING"});
-  c.banner(16, 26, "8) UPDATE ALL HANDICAPS");
-  lines_at(
-      c, 26,
-      {"C) CHECK LOWEST NET SCORES", "P) PRINTING ROUTINES", "S) SET-UP UTILITIES", "X) EXIT ROUTINE", ""});
-  c.banner(23, 30, " ENTER YOUR CHOICE ");
 }
 
 }  // namespace
 
 Step main_menu(App& app) {
-  auto& c = app.console;
-  auto& ses = app.session;
-  draw_main_menu(c);
-  std::string key;
-  do {
-    key = c.wait_key();
-  } while (!menu_key_accepted(key));
-  ses.menu_key = menu_number(key);
-  ses.menu_choice = choice_number(ses.menu_key);
-  c.clear_screen();
-  switch (ses.menu_choice) {
-    case 1:
-      return Step::new_league;
-    case 2:
-      return Step::search_player;
-    case 3:
-      return Step::player_listing;
-    case 4:
-      return Step::add_player;
-    case 5:
-      return Step::search_for_score;
-    case 6:
-      return Step::auxiliary_inputs;
-    case 7:
-      return Step::team_listing;
-    case 8:
-      return Step::update_all_handicaps;
-    case 9:
-      return Step::exit_routine;
-    case 10:
-      return Step::lowest_net_scores;
-    case 11:
-      return Step::setup_utilities;
-    case 12:
-      return Step::print_routine;
-    case 13:
-      return Step::correct_entries;
-    default:
-      return Step::main_menu;
-  }
+  draw_heading(app.console);
+  return menu_choice(app.console, main_items, 26, 23);
 }
 
 Step update_all_handicaps(App& app) {
@@ -116,8 +57,7 @@ Step update_all_handicaps(App& app) {
   c.print_line();
   c.tab_to(30);
   c.print_text("ENTER YOUR CHOICE Y/N");
-  app.session.menu_key = c.wait_key();
-  if (!is_yes(app.session.menu_key)) return Step::main_menu;
+  if (!is_yes(c.wait_key())) return Step::main_menu;
 
   c.clear_screen();
   c.banner(12, 14, " PLEASE WAIT WHILE PLAYER HANDICAPS ARE RECOMPUTED ");

@@ -61,13 +61,13 @@ std::string shown_reason(std::string_view reason, std::size_t name_at, std::size
   return shown;
 }
 
-void printout_stopped(console::Console& c, const Session& session) {
+void printout_stopped(console::Console& c, const Stopped& stopped) {
   constexpr std::size_t reason_width = 60;
   constexpr std::size_t reason_lines = 4;
   c.clear_screen();
   c.banner(8, 25, " THE PRINTOUT HAS BEEN STOPPED ");
-  std::vector<std::string> lines = wrapped(
-      shown_reason(session.failure_reason, session.failure_name_at, session.failure_name_size), reason_width);
+  std::vector<std::string> lines =
+      wrapped(shown_reason(stopped.reason, stopped.name_at, stopped.name_size), reason_width);
   if (lines.size() > reason_lines) lines.resize(reason_lines);
   int row = 11;
   for (const std::string& line : lines) {

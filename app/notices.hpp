@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/session.hpp"
+#include "app/step.hpp"
 #include "console/console.hpp"
 
 namespace fairwick::app {
@@ -33,8 +33,8 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width);
 // characters keeps its letters.
 std::string shown_reason(std::string_view reason, std::size_t name_at, std::size_t name_size);
 
-// The screen of a printout that a failure stopped: its banner and the session's failure
-// reason, wrapped. The caller adds the keys that go on from row 17.
-void printout_stopped(console::Console& c, const Session& session);
+// The screen of a printout that a failure stopped: its banner and the failure's reason,
+// wrapped. The caller adds the keys that go on from row 17.
+void printout_stopped(console::Console& c, const Stopped& stopped);
 
 }  // namespace fairwick::app

@@ -1,5 +1,11 @@
-// The screens of the chain, and the way a called operation leaves its caller for another screen.
+// The screens of the chain, what one screen hands to the next, and the way a called operation
+// leaves its caller for another screen.
 #pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <variant>
 
 namespace fairwick::app {
 
@@ -49,9 +55,40 @@ enum class Step {
   quit,
 };
 
-// Thrown by an operation that normally returns to its caller (the name lookup, the team
-// listing in the roll-over) when it must go to another screen instead; the chain catches it
-// before the error recovery and goes on at `next`.
+// The failure that stopped a printout, for the screen that says why.
+struct Stopped {
+  std::string reason;
+  std::size_t name_at = 0;    // where a file name in it starts, shown with its own letters
+  std::size_t name_size = 0;  // and its length, 0 for none
+};
+
+// Where the chain goes next, with what that screen needs. A screen that hands nothing on
+// returns just its Step.
+struct Next {
+  Next(Step to) : step(to) {}
+  Next(Step to, int player) : step(to), with(player) {}
+  Next(Step to, Stopped failure) : step(to), with(std::move(failure)) {}
+
+  // The player that the next screen works on; 0 for none.
+  int player() const {
+    const int* p = std::get_if<int>(&with);
+    return p != nullptr ? *p : 0;
+  }
+  // What stopped a printout; no reason when nothing did.
+  Stopped stopped() const {
+    const Stopped* f = std::get_if<Stopped>(&with);
+    return f != nullptr ? *f : Stopped{};
+  }
+
+  bool operator==(Step other) const { return step == other; }
+
+  Step step;
+  std::variant<std::monostate, int, Stopped> with;
+};
+
+// Thrown from deep inside an input when it must go to another screen instead of returning to
+// its caller (the name lookup of the weekly entries); the chain catches it before the error
+// recovery and goes on at `next`.
 struct Leave {
   Step next;
 };

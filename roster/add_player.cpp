@@ -33,14 +33,13 @@ Step add_flow(App& app, Then then) {
     }
     const int p = lg.players() + 1;
     lg.roster.player_count = static_cast<float>(p);
-    app.session.current_player = p;
 
     c.tab_to(25);
     c.print_text("WHEN YOU WISH TO END NEW ENTRIES ");
     c.banner(5, 35, " TYPE END ");
     c.print_text("  PLAYER NO.", console::End::stay);
     c.print_number(static_cast<float>(p));
-    auto& name = app.session.new_player_name;
+    std::string name;
     do {
       name = c.input_text(" PLAYER NAME");
     } while (!name_accepted(name));
@@ -50,7 +49,7 @@ Step add_flow(App& app, Then then) {
       lg.roster.player_count = static_cast<float>(p - 1);
       return Step::main_menu;
     }
-    enter_player_record(app);
+    enter_player_record(app, p);
     if (then == Then::review) return review_player_list(app);
     c.clear_screen();
   }

@@ -24,10 +24,9 @@ char follow_up_menu(console::Console& c) {
 }
 
 // The screen and its follow-up menu; "C" leads to `change_another`.
-Step score_screen(App& app, Step change_another) {
+Step score_screen(App& app, int p, Step change_another) {
   auto& c = app.console;
   auto& lg = app.league;
-  const int p = app.session.current_player;
   if (p < 1 || p > lg.players()) return Step::main_menu;
 
   c.clear_screen();
@@ -80,8 +79,8 @@ Step score_screen(App& app, Step change_another) {
 
 }  // namespace
 
-Step add_new_score(App& app) { return score_screen(app, Step::search_player); }
+Step add_score(App& app, int player) { return score_screen(app, player, Step::search_player); }
 
-Step add_next_score(App& app) { return score_screen(app, Step::search_for_score); }
+Step add_next_score(App& app, int player) { return score_screen(app, player, Step::search_for_score); }
 
 }  // namespace fairwick::roster

@@ -62,21 +62,19 @@ void enter_players(App& app) {
   c.print_text("  NO.");
   for (int p = 1; p <= count; ++p) {
     if (p > 1) c.clear_screen();
-    app.session.current_player = p;
     c.tab_to(1);
     c.print_number(static_cast<float>(p));
     c.print_line();
     app.league.roster.player_name[p] = upper_input(c, "PLAYERS NAME");
-    enter_player_record(app);
+    enter_player_record(app, p);
   }
 }
 
 }  // namespace
 
-void enter_player_record(App& app) {
+void enter_player_record(App& app, int p) {
   auto& c = app.console;
   auto& r = app.league.roster;
-  const int p = app.session.current_player;
   if (p < 1 || p > league::max_players) return;
 
   c.tab_to(26);

@@ -8,12 +8,10 @@ namespace fairwick::roster {
 
 namespace {
 
-// Ends the line, then finds the player named by the query; a match becomes `current_player`.
-std::optional<int> lookup(App& app) {
+// Ends the line, then finds the player whose name begins with `name`.
+std::optional<int> lookup(App& app, std::string_view name) {
   app.console.print_line();
-  const auto p = league::find_by_prefix(app.league, app.session.name_query);
-  if (p) app.session.current_player = *p;
-  return p;
+  return league::find_by_prefix(app.league, name);
 }
 
 std::optional<int> player_search(App& app) { return search_screen(app, " SEARCH FOR PLAYER ", 31); }
@@ -29,8 +27,8 @@ std::optional<int> search_screen(App& app, std::string_view title, int column) {
   c.clear_screen();
   c.banner(1, column, title);
   app::rule_of_stars(c, 21, 40);
-  app.session.name_query = c.input_text("           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ");
-  return lookup(app);
+  const std::string name = c.input_text("           TYPE THE NAME OF THE PLAYER THAT YOU ARE SEARCHING FOR ");
+  return lookup(app, name);
 }
 
 char result_menu(console::Console& c, std::initializer_list<std::string_view> own_choices) {
@@ -46,7 +44,7 @@ void not_found_screen(console::Console& c) {
   c.print_line();
 }
 
-Step search_player(App& app) {
+app::Next search_player(App& app) {
   const auto p = player_search(app);
   if (!p) {
     not_found_screen(app.console);
@@ -57,24 +55,24 @@ Step search_player(App& app) {
   show_player_line(app.console, app.league, *p);
   switch (search_menu(app.console)) {
     case 'A':
-      return Step::add_score;
+      return {Step::add_score, *p};
     case 'S':
       return Step::search_player;
     case 'D':
-      return Step::delete_player;
+      return {Step::delete_player, *p};
     default:
       return Step::main_menu;
   }
 }
 
-Step search_for_score(App& app) {
-  if (player_search(app)) return Step::add_next_score;
+app::Next search_for_score(App& app) {
+  if (const auto p = player_search(app)) return {Step::add_next_score, *p};
   not_found_screen(app.console);
   return search_menu(app.console) == 'S' ? Step::search_for_score : Step::main_menu;
 }
 
-int find_player(App& app) {
-  std::optional<int> p = lookup(app);
+int find_player(App& app, std::string_view name) {
+  std::optional<int> p = lookup(app, name);
   while (!p) {
     not_found_screen(app.console);
     if (search_menu(app.console) != 'S') throw app::Leave{Step::main_menu};
@@ -83,12 +81,9 @@ int find_player(App& app) {
   return *p;
 }
 
-Step delete_player(App& app) {
+Step delete_player(App& app, int player) {
   auto& c = app.console;
-  const int p = app.session.current_player;
-  const int last = app.league.players();
-  league::delete_player(app.league, p);
-  app.session.sheet.renumber_after_delete(p, last);
+  app::delete_from_league(app, player);
   c.clear_screen();
   c.locate(11, 31);
   c.print_text("PLAYER DELETED");

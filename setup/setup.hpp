@@ -32,7 +32,7 @@ Step statistics_printout(App& app);
 
 // Where the error recovery goes when the statistics printout failed: the reason, then Esc for
 // the set-up menu or any other key to print again from player 1.
-Step statistics_stopped(App& app);
+Step statistics_stopped(App& app, const app::Stopped& stopped);
 
 // " DONE " and "PRESS ANY KEY" on the screen as it stands, then back to the set-up menu.
 Step done_over_screen(console::Console& c);

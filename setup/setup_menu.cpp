@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/dialogs.hpp"
-#include "console/numbers.hpp"
 #include "league/setup_rules.hpp"
 #include "roster/roster.hpp"
 #include "setup/setup.hpp"
@@ -12,7 +11,24 @@ namespace fairwick::setup {
 
 namespace {
 
-void draw_setup_menu(console::Console& c) {
+constexpr app::MenuItem setup_items[] = {
+    {'1', "1) CHANGE A PLAYERS TEAM NUMBER", Step::change_team_number},
+    {'2', "2) ZERO TEAM POINTS", Step::zero_team_points},
+    {'3', "3) ZERO PLAYER POINTS", Step::zero_player_points},
+    {'4', "4) ZERO ALL PLAYER SCORES EXCEPT LAST FOUR", Step::zero_old_scores},
+    {'5', "5) CHANGE THE PRESIDENT'S NAME", Step::change_president},
+    {'6', "6) CHANGE THE SUB COORDINATOR", Step::change_sub_coordinator},
+    {'7', "7) CHANGE THE HANDICAPER", Step::change_handicapper},
+    {'8', "8) CHANGE THE PAR VALUE OF THE COURSE", Step::change_course_par},
+    {'9', "9) CHANGE THE DAY THAT THE LEAGUE PLAYS", Step::change_league_day},
+    {'P', "P) PRINT OUT PLAYER STATISTICS", Step::statistics_printout},
+    {'T', "T) CHANGE THE NUMBER OF TEAMS IN THE LEAGUE", Step::change_team_count},
+    {'N', "N) CHANGE THE NUMBER OF PLAYERS PER TEAM", Step::change_team_size},
+    {'C', "C) CHANGE HANDICAP METHOD", Step::change_handicap_method},
+    {'R', "R) RETURN TO MAIN MENU", Step::main_menu},
+};
+
+void draw_heading(console::Console& c) {
   c.clear_screen();
   app::rule_of_stars(c, 32, 15);
   c.banner(2, 30, " SET-UP UTILITIES ");
@@ -20,43 +36,7 @@ void draw_setup_menu(console::Console& c) {
   c.print_line();
   c.banner(5, 30, "  DO YOU WANT TO ?");
   c.print_line();
-  app::lines_at(
-      c, 26,
-      {"1) CHANGE A PLAYERS TEAM NUMBER", "2) ZERO TEAM POINTS", "3) ZERO PLAYER POINTS",
-       "4) ZERO ALL PLAYER SCORES EXCEPT LAST FOUR", "5) CHANGE THE PRESIDENT'S NAME",
-       "6) CHANGE THE SUB COORDINATOR", "7) CHANGE THE HANDICAPER", "8) CHANGE THE PAR VALUE OF THE COURSE",
-       "9) CHANGE THE DAY THAT THE LEAGUE PLAYS", "P) PRINT OUT PLAYER STATISTICS",
-       "T) CHANGE THE NUMBER OF TEAMS IN THE LEAGUE", "N) CHANGE THE NUMBER OF PLAYERS PER TEAM",
-       "C) CHANGE HANDICAP METHOD", "R) RETURN TO MAIN MENU", ""});
-  c.banner(22, 30, " ENTER YOUR CHOICE ");
 }
-
-// The choice text of a menu key: digits as typed, the letters "10" to "14".
-std::string choice_text(char key) {
-  switch (key) {
-    case 'R':
-      return "10";
-    case 'P':
-      return "11";
-    case 'C':
-      return "12";
-    case 'T':
-      return "13";
-    case 'N':
-      return "14";
-    default:
-      return std::string(1, key);
-  }
-}
-
-constexpr Step choice_steps[] = {
-    Step::setup_utilities,  // no choice 0
-    Step::change_team_number, Step::zero_team_points,    Step::zero_player_points,
-    Step::zero_old_scores,    Step::change_president,    Step::change_sub_coordinator,
-    Step::change_handicapper, Step::change_course_par,   Step::change_league_day,
-    Step::main_menu,          Step::statistics_printout, Step::change_handicap_method,
-    Step::change_team_count,  Step::change_team_size,
-};
 
 // The found player's heading and line: number, name, team.
 void show_team_line(console::Console& c, const league::League& lg, int p) {
@@ -75,13 +55,8 @@ char team_menu(console::Console& c) { return roster::result_menu(c, {"(C) CHANGE
 }  // namespace
 
 Step setup_utilities(App& app) {
-  auto& c = app.console;
-  auto& ses = app.session;
-  draw_setup_menu(c);
-  ses.menu_key = choice_text(app::wait_menu_key(c, "123456789RPCTN")[0]);
-  ses.menu_choice = app::choice_number(ses.menu_key);
-  c.clear_screen();
-  return choice_steps[ses.menu_choice];
+  draw_heading(app.console);
+  return app::menu_choice(app.console, setup_items, 26, 22);
 }
 
 Step finished(console::Console& c) {

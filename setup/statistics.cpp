@@ -31,9 +31,9 @@ Step statistics_printout(App& app) {
   return Step::setup_utilities;
 }
 
-Step statistics_stopped(App& app) {
+Step statistics_stopped(App& app, const app::Stopped& stopped) {
   auto& c = app.console;
-  app::printout_stopped(c, app.session);
+  app::printout_stopped(c, stopped);
   c.locate(17, 20);
   c.print_text("PRESS ESC TO RETURN TO THE SET-UP MENU");
   c.tab_to(20);

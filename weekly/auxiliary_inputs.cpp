@@ -18,12 +18,12 @@ using List = Slots<int, league::weekly_slots>;
 
 // Reads a name and finds its player; an empty answer names nobody (0) and only ends the line.
 int ask_player(App& app, std::string_view prompt, bool keep_row = false) {
-  app.session.name_query = app.console.input_text(prompt, keep_row);
-  if (app.session.name_query.empty()) {
+  const std::string name = app.console.input_text(prompt, keep_row);
+  if (name.empty()) {
     app.console.print_line();
     return 0;
   }
-  return roster::find_player(app);
+  return roster::find_player(app, name);
 }
 
 // "   HDCP  12     SMITH JOHN    SCORE  " and then what the list shows behind it.
@@ -58,8 +58,8 @@ void substitutes(App& app) {
     int regular = 0;
     try {
       while (regular == 0) {
-        app.session.name_query = c.input_text("  SUBSTITUTING FOR WHO? ");
-        if (!app.session.name_query.empty()) regular = roster::find_player(app);
+        const std::string name = c.input_text("  SUBSTITUTING FOR WHO? ");
+        if (!name.empty()) regular = roster::find_player(app, name);
       }
     } catch (const app::Leave&) {
       // The entry is abandoned: a substitute replacing nobody would stand alone on the sheet.

@@ -200,8 +200,7 @@ Step roll_over(App& app) {
   const int teams = league::whole_team_count(lg.settings.team_count).value_or(0);
   for (int t = 1; t <= teams; ++t) {
     const std::string team = std::to_string(t);
-    app.session.menu_key = team;  // the last team listed stays the last short answer
-    list_team(app, team);
+    if (!list_team(app, team)) return Step::add_one_player;
     c.refresh();
   }
   c.clear_screen();

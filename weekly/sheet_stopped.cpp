@@ -5,9 +5,9 @@
 
 namespace fairwick::weekly {
 
-Step sheet_stopped(App& app) {
+Step sheet_stopped(App& app, const app::Stopped& stopped) {
   auto& c = app.console;
-  app::printout_stopped(c, app.session);
+  app::printout_stopped(c, stopped);
   c.locate(17, 19);
   c.print_text("PRESS ANY KEY TO RETURN TO THE PRINT ROUTINE");
   app::wait_fresh_key(c);  // keys typed for the pairs must not pass it unseen

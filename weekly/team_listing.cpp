@@ -80,7 +80,7 @@ bool team_count_usable(App& app) {
   return false;
 }
 
-void list_team(App& app, const std::string& team) {
+bool list_team(App& app, const std::string& team) {
   auto& c = app.console;
   const auto& lg = app.league;
   auto& sheet = app.session.sheet;
@@ -113,7 +113,7 @@ void list_team(App& app, const std::string& team) {
     c.print_line();
     c.input_number("                              PRESS ENTER");
     c.clear_screen();
-    throw app::Leave{Step::add_one_player};
+    return false;
   }
 
   // Only the texts "1" to "12" name a line-up of the sheet.
@@ -141,14 +141,14 @@ void list_team(App& app, const std::string& team) {
       c.print_text(mark.word);
     }
   }
+  return true;
 }
 
 Step team_listing(App& app) {
   if (!team_count_usable(app)) return Step::main_menu;
   std::string team = ask_team_number(app);
   for (;;) {
-    app.session.menu_key = team;  // the team listed stays the last short answer
-    list_team(app, team);
+    if (!list_team(app, team)) return Step::add_one_player;
     const int t = team_index(team);
     show_totals(app, t);
     switch (choice_screen(app.console)) {

@@ -20,7 +20,7 @@ Step print_routine(App& app);
 // The match date and the week's pairs, each printed at once.
 Step pair_entry(App& app);
 // A sheet printout that failed: says why, then the checklist again.
-Step sheet_stopped(App& app);
+Step sheet_stopped(App& app, const app::Stopped& stopped);
 // After this week's summary: a yes rolls over to next week, anything else ends the run.
 Step closing_question(App& app);
 // Every handicap recomputed, every team listed again, then next week's pairs.
@@ -28,8 +28,8 @@ Step roll_over(App& app);
 
 // Lists the team numbered `team` as typed (its members in handicap order with their marks)
 // and forms its line-up and week's total; returns after the member lines. A team short of
-// players leaves for the adding of one player (throws app::Leave).
-void list_team(App& app, const std::string& team);
+// players is only named, and false is returned: the caller goes on to the adding of one player.
+[[nodiscard]] bool list_team(App& app, const std::string& team);
 
 // Whether the league's number of teams is one the team tables hold; when it is not, says so
 // and waits for a key.

@@ -187,12 +187,12 @@ TEST(ErrorRecovery, MissingFileEndsAfterEightSeconds) {
 
 TEST(ErrorRecovery, OtherFailuresGoToThePrintingScreens) {
   TestApp t;
-  t.app.session.menu_key = "11";  // an 11-team roll-over leaves this behind: only the running screen counts
   EXPECT_EQ(recover(t.app, Step::print_routine, std::make_exception_ptr(Failure("x"))), Step::print_routine);
   // A failed statistics printout first says why it stopped.
-  EXPECT_EQ(recover(t.app, Step::statistics_printout, std::make_exception_ptr(Failure("paper out"))),
-            Step::statistics_stopped);
-  EXPECT_EQ(t.app.session.failure_reason, "paper out");
+  const Next stopped =
+      recover(t.app, Step::statistics_printout, std::make_exception_ptr(Failure("paper out")));
+  EXPECT_EQ(stopped, Step::statistics_stopped);
+  EXPECT_EQ(stopped.stopped().reason, "paper out");
   EXPECT_EQ(recover(t.app, Step::main_menu, std::make_exception_ptr(std::runtime_error("x"))),
             Step::print_routine);
   EXPECT_THROW(recover(t.app, Step::main_menu, std::make_exception_ptr(fairwick::testing::ScriptEnded{})),

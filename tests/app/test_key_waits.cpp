@@ -136,15 +136,15 @@ TEST(KeyWaits, AMessageTakesTheKeyPressedAsItIsDrawn) {
     SCOPED_TRACE(c.name);
     Watched t;
     if (c.league_file != nullptr) t.files.files[league::league_file_name] = c.league_file;
-    t.w.app.session.failure_reason = "printer lp0: out of paper";
     t.keys.script.type("ab");  // typed before the message: dropped
     bool pressed = false;
     t.view.on_show = [&](const console::Screen& s) {
       if (!pressed && shows(s, c.message)) t.keys.script.add(" ");
       pressed = pressed || shows(s, c.message);
     };
-    Step next = Step::main_menu;
-    EXPECT_NO_THROW(next = run_step(t.w.app, c.step)) << "the key was lost";
+    Next next = Step::main_menu;
+    EXPECT_NO_THROW(next = run_step(t.w.app, {c.step, Stopped{"printer lp0: out of paper"}}))
+        << "the key was lost";
     EXPECT_TRUE(pressed);
     EXPECT_EQ(next, c.next);
     EXPECT_TRUE(t.keys.script.empty());

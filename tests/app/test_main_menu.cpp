@@ -85,16 +85,13 @@ TEST_F(MainMenuTest, KeyFilterAndMapping) {
   const struct {
     std::string key;
     Step next;
-    const char* menu_key;
   } accepted[] = {
-      {"1", Step::new_league, "1"},         {"2", Step::search_player, "2"},
-      {"3", Step::player_listing, "3"},     {"4", Step::add_player, "4"},
-      {"5", Step::search_for_score, "5"},   {"6", Step::auxiliary_inputs, "6"},
-      {"7", Step::team_listing, "7"},       {"8", Step::update_all_handicaps, "8"},
-      {"x", Step::exit_routine, "9"},       {"X", Step::exit_routine, "9"},
-      {"c", Step::lowest_net_scores, "10"}, {"S", Step::setup_utilities, "11"},
-      {"s", Step::setup_utilities, "11"},   {"p", Step::print_routine, "12"},
-      {"e", Step::correct_entries, "13"},   {"E", Step::correct_entries, "13"},
+      {"1", Step::new_league},      {"2", Step::search_player},        {"3", Step::player_listing},
+      {"4", Step::add_player},      {"5", Step::search_for_score},     {"6", Step::auxiliary_inputs},
+      {"7", Step::team_listing},    {"8", Step::update_all_handicaps}, {"x", Step::exit_routine},
+      {"X", Step::exit_routine},    {"c", Step::lowest_net_scores},    {"S", Step::setup_utilities},
+      {"s", Step::setup_utilities}, {"p", Step::print_routine},        {"e", Step::correct_entries},
+      {"E", Step::correct_entries},
   };
   for (const auto& a : accepted) {
     TestApp m;
@@ -105,7 +102,6 @@ TEST_F(MainMenuTest, KeyFilterAndMapping) {
     }
     m.keys.add(a.key);
     EXPECT_EQ(main_menu(m.app), a.next) << a.key;
-    EXPECT_EQ(m.app.session.menu_key, a.menu_key) << a.key;
     EXPECT_EQ(m.row(1), "") << "the screen is cleared";
   }
 }

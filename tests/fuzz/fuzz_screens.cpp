@@ -213,7 +213,6 @@ void check_after(const app::App& a, const console::Screen& screen) {
   const league::League& lg = a.league;
   if (!whole_in(lg.roster.player_count, 0, league::max_players)) fault("the player count left 0 to 100");
   const auto in_roster = [](int p) { return p >= 0 && p <= league::max_players; };
-  if (!in_roster(a.session.current_player)) fault("the current player names no roster slot");
   if (screen.row() < 1 || screen.row() > console::screen_rows || screen.col() < 1 ||
       screen.col() > console::screen_cols + 1)
     fault("the cursor left the screen");

@@ -42,7 +42,6 @@ TEST_F(AddPlayerTest, TheScreenAndRefusedNames) {
                   " PLAYER NAME?",
               });
   EXPECT_EQ(t.console.screen().colours(), console::normal_colours);
-  EXPECT_EQ(t.app.session.current_player, 3);
 }
 
 TEST_F(AddPlayerTest, PlayersUntilEnd) {

@@ -27,18 +27,18 @@ const std::vector<std::string> menu_lines = {"                          C   CHAN
 
 struct AddScoreTest : ::testing::Test {
   TestApp t;
+  const app::Next second{Step::add_score, 2};  // the score screen of player 2
   std::vector<std::string> fifty_to_69;
   void SetUp() override {
     t.league = testing::empty_league();
     testing::add_player(t.league, "FIRST", {"80"});
     for (int s = 50; s <= 69; ++s) fifty_to_69.push_back(std::to_string(s));
     testing::add_player(t.league, "SECOND", fifty_to_69, "14.9", "2", "10");
-    t.app.session.current_player = 2;
   }
 };
 
 TEST_F(AddScoreTest, TheScreen) {
-  EXPECT_TRUE(t.run_from(Step::add_score));
+  EXPECT_TRUE(t.run_from(second));
   EXPECT_EQ(t.row(1), "                            ADD NEW SCORE TO PLAYER");
   EXPECT_EQ(t.bg(1).substr(27, 25), std::string(25, '3'));
   expect_rows(t, 2,
@@ -59,7 +59,7 @@ TEST_F(AddScoreTest, TheScreen) {
 
 TEST_F(AddScoreTest, ANewScoreEntersTheNewestSlot) {
   t.keys.type("41\r");
-  EXPECT_TRUE(t.run_from(Step::add_score));
+  EXPECT_TRUE(t.run_from(second));
   const auto& slots = t.league.roster.score[2];
   for (int k = 1; k <= 19; ++k) EXPECT_EQ(slots[k], std::to_string(50 + k)) << k;
   EXPECT_EQ(slots[20], "41");
@@ -71,9 +71,8 @@ TEST_F(AddScoreTest, ANewScoreEntersTheNewestSlot) {
 
   TestApp empty;
   empty.league = t.league;
-  empty.app.session.current_player = 1;
   empty.keys.type("\r");
-  EXPECT_TRUE(empty.run_from(Step::add_score));
+  EXPECT_TRUE(empty.run_from({Step::add_score, 1}));
   EXPECT_EQ(empty.league.roster.score[1][20], "");
   EXPECT_EQ(empty.league.roster.score[1][19], "80");
   EXPECT_EQ(empty.row(3), "    1        FIRST            0    0    80             0           10");
@@ -83,9 +82,8 @@ TEST_F(AddScoreTest, QLeavesTheScoresAndTheScreen) {
   for (const std::string q : {"q", "Q"}) {
     TestApp s;
     s.league = t.league;
-    s.app.session.current_player = 2;
     s.keys.type(q + "\r");
-    EXPECT_TRUE(s.run_from(Step::add_score));
+    EXPECT_TRUE(s.run_from(second));
     EXPECT_EQ(s.league.roster.score[2], t.league.roster.score[2]);
     // The menu follows the prompt; the last item's line end on row 24 scrolled the screen once.
     EXPECT_EQ(s.row(1), "                   ****************************************");
@@ -99,7 +97,7 @@ TEST_F(AddScoreTest, QLeavesTheScoresAndTheScreen) {
 
 TEST_F(AddScoreTest, PointsAreAddedToThePointsToDate) {
   t.keys.type("q\re3\re2\r");
-  EXPECT_TRUE(t.run_from(Step::add_score));
+  EXPECT_TRUE(t.run_from(second));
   EXPECT_EQ(t.league.roster.week_points[2], 2);
   EXPECT_EQ(t.league.roster.total_points[2], "15");
   EXPECT_EQ(t.row(3), "    2        SECOND           66   67   68   69        15          14");
@@ -114,16 +112,15 @@ TEST_F(AddScoreTest, PointsAreAddedToThePointsToDate) {
     TestApp s;
     s.league = t.league;
     s.league.roster.total_points[2] = c.total;
-    s.app.session.current_player = 2;
     s.keys.type(std::string("q\rE") + c.typed + "\r");
-    EXPECT_TRUE(s.run_from(Step::add_score));
+    EXPECT_TRUE(s.run_from(second));
     EXPECT_EQ(s.league.roster.total_points[2], c.after) << c.total << " + " << c.typed;
   }
 }
 
 TEST_F(AddScoreTest, ThePointsPrompt) {
   t.keys.type("41\rEx\r");
-  EXPECT_TRUE(t.run_from(Step::add_score));
+  EXPECT_TRUE(t.run_from(second));
   EXPECT_EQ(t.row(15), "                              ENTER POINTS ? x");
   EXPECT_EQ(t.row(17), "Redo from start");
   EXPECT_EQ(t.row(18), "ENTER POINTS ?");
@@ -134,9 +131,8 @@ TEST_F(AddScoreTest, UpdateThisHandicap) {
     TestApp s;
     s.league = t.league;
     s.league.settings.handicap_method = method;
-    s.app.session.current_player = 2;
     s.keys.type("q\ru");
-    EXPECT_TRUE(s.run_from(Step::add_score));
+    EXPECT_TRUE(s.run_from(second));
     league::League expected = t.league;
     expected.settings.handicap_method = method;
     if (method == 20) league::best10_of_20(expected, 2);
@@ -165,10 +161,9 @@ TEST_F(AddScoreTest, WhereTheMenuLeads) {
   for (const auto& c : cases) {
     TestApp s;
     s.league = t.league;
-    s.app.session.current_player = 2;
     s.keys.type("q\r");
     s.keys.add(c.key);
-    EXPECT_EQ(add_new_score(s.app), c.next) << c.key;
+    EXPECT_EQ(add_score(s.app, 2), c.next) << c.key;
   }
 }
 
@@ -176,7 +171,6 @@ TEST_F(AddScoreTest, FromTheMainMenuASearchLeadsStraightHere) {
   t.keys.type("5sec\r77\rR");
   EXPECT_TRUE(t.run_from(Step::main_menu));
   EXPECT_EQ(t.league.roster.score[2][20], "77");
-  EXPECT_EQ(t.app.session.menu_choice, 5);
   // "R" lists the roster below the score screen without clearing it first.
   EXPECT_EQ(t.row(25), "                              ENTER YOUR CHOICE?");
 }

@@ -17,7 +17,7 @@ using fairwick::testing::TestApp;
 const std::string choice = "                              ENTER YOUR CHOICE?";
 
 struct Visit {
-  Step from;
+  app::Next from;
   const char* keys;
 };
 
@@ -36,17 +36,16 @@ TEST(AnswerRows, TheListingsChoiceShowsOnlyWhatIsTyped) {
        {{Step::player_listing, "2\r"}, {Step::main_menu, "3"}},
        choice},
       {"the listing from the new-score screen",
-       {{Step::player_listing, "2\r"}, {Step::add_score, "Q\rR"}},
+       {{Step::player_listing, "2\r"}, {{Step::add_score, 1}, "Q\rR"}},
        choice},
       {"the new-score screen after a refused answer",
-       {{Step::player_listing, "abc\r2\r"}, {Step::add_score, "80\rRx"}},
+       {{Step::player_listing, "abc\r2\r"}, {{Step::add_score, 1}, "80\rRx"}},
        choice + " x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestApp t;
     league::parse_league(fairwick::testing::small_league_file, t.league);
-    t.app.session.current_player = 1;
     for (const Visit& run : c.runs) {
       t.keys.type(run.keys);
       EXPECT_TRUE(t.run_from(run.from));

@@ -123,13 +123,12 @@ TEST_F(NewLeagueTest, ThePlayerCountQuestionIsAskedAgain) {
 }
 
 TEST_F(NewLeagueTest, ARecordNeedsTheFourNewestScores) {
-  t.app.session.current_player = 1;
   t.keys.type("\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r");  // 1 to 16 left empty
   t.keys.type("90\r88\r\r");                        // 19 left empty
   t.keys.type("91\r0\rS\r");                        // 17 again, 18 as "0", then 17 as "S"
   t.keys.type("92\r93\r94\r95\rs\r");
   t.league.roster.week_points[1] = 4;
-  enter_player_record(t.app);
+  enter_player_record(t.app, 1);
   const auto& r = t.league.roster;
   for (int k = 1; k <= 16; ++k) EXPECT_EQ(r.score[1][k], "0") << k;
   EXPECT_EQ(r.score[1][17], "92");
@@ -166,9 +165,8 @@ TEST_F(NewLeagueTest, ARecordNeedsTheFourNewestScores) {
 }
 
 TEST_F(NewLeagueTest, TheRecordScreen) {
-  t.app.session.current_player = 1;
   t.keys.type("\r\r");
-  EXPECT_THROW(enter_player_record(t.app), fairwick::testing::ScriptEnded);
+  EXPECT_THROW(enter_player_record(t.app, 1), fairwick::testing::ScriptEnded);
   // Placed at column 26 it does not fit, so it starts the next row.
   expect_rows(t, 1,
               {

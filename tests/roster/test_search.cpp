@@ -30,27 +30,30 @@ TEST_F(SearchTest, AMatchShowsThePlayerAndTheResultMenu) {
   EXPECT_EQ(t.row(7), "    2        JONES AL         0    0    0    0         3.5         5");
   EXPECT_EQ(t.row(9), "                           (S) SEARCH FOR ANOTHER PLAYER");
   EXPECT_EQ(t.row(15), "                           (A) ADD NEW SCORE TO PLAYER");
-  EXPECT_EQ(t.app.session.current_player, 2);
 }
 
 TEST_F(SearchTest, ResultKeysAndTheDirectRouteToAScore) {
   const struct {
     std::string key;
     Step next;
-  } keys[] = {{"a", Step::add_score},
-              {"S", Step::search_player},
-              {"d", Step::delete_player},
-              {"\r", Step::main_menu}};
+    int player;  // handed to the next screen
+  } keys[] = {{"a", Step::add_score, 1},
+              {"S", Step::search_player, 0},
+              {"d", Step::delete_player, 1},
+              {"\r", Step::main_menu, 0}};
   for (const auto& k : keys) {
     TestApp s;
     league::parse_league(fairwick::testing::small_league_file, s.league);
     s.keys.type("\r");
     s.keys.add(k.key);
-    EXPECT_EQ(search_player(s.app), k.next) << k.key;
+    const app::Next next = search_player(s.app);
+    EXPECT_EQ(next, k.next) << k.key;
+    EXPECT_EQ(next.player(), k.player) << k.key;
   }
   t.keys.type("SMITH\r");
-  EXPECT_EQ(search_for_score(t.app), Step::add_next_score);
-  EXPECT_EQ(t.app.session.current_player, 1);
+  const app::Next next = search_for_score(t.app);
+  EXPECT_EQ(next, Step::add_next_score);
+  EXPECT_EQ(next.player(), 1);
 }
 
 TEST_F(SearchTest, NotFoundSelectsNoPlayer) {
@@ -75,6 +78,18 @@ TEST_F(SearchTest, DeleteMovesTheLastPlayer) {
   EXPECT_EQ(t.row(2), "                        FAIRWICK");  // the main menu after the key
 }
 
+TEST_F(SearchTest, TheWeeksLineupsFollowADeletion) {
+  auto& sheet = t.app.session.sheet;
+  sheet.team_lineup[1] = {0, 1, 2};
+  sheet.pair_first_lineup = {0, 2};
+  t.keys.add(" ");
+  EXPECT_TRUE(t.run_from({Step::delete_player, 1}));
+  EXPECT_EQ(t.league.roster.player_name[1], "JONES AL");
+  EXPECT_EQ(sheet.team_lineup[1][1], 0);
+  EXPECT_EQ(sheet.team_lineup[1][2], 1);
+  EXPECT_EQ(sheet.pair_first_lineup[1], 1);
+}
+
 TEST_F(SearchTest, TheDeletionIsSaved) {
   t.keys.add("2");
   t.keys.type("SMITH\r");
@@ -92,19 +107,15 @@ TEST_F(SearchTest, TheDeletionIsSaved) {
 }
 
 TEST_F(SearchTest, TheLookupHandsBackThePlayerOrLeaves) {
-  t.app.session.name_query = "jones";
-  EXPECT_EQ(find_player(t.app), 2);
+  EXPECT_EQ(find_player(t.app, "jones"), 2);
 
-  t.app.session.name_query = "nobody";
   t.keys.add("s");
   t.keys.type("smith\r");
-  EXPECT_EQ(find_player(t.app), 1);
-  EXPECT_EQ(t.app.session.current_player, 1);
+  EXPECT_EQ(find_player(t.app, "nobody"), 1);
 
-  t.app.session.name_query = "nobody";
   t.keys.add("A");
   try {
-    find_player(t.app);
+    find_player(t.app, "nobody");
     FAIL() << "the lookup should have left";
   } catch (const app::Leave& leave) {
     EXPECT_EQ(leave.next, Step::main_menu);

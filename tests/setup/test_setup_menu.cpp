@@ -74,34 +74,32 @@ TEST_F(SetupTest, MainMenuOpensTheSetupMenu) {
   EXPECT_EQ(t.bg(22), cyan_from(30, 19));
   EXPECT_EQ(t.bg(7), std::string(80, '0'));
   EXPECT_EQ(t.console.screen().colours(), console::normal_colours);
-  EXPECT_EQ(t.app.session.menu_key, "11");
 }
 
 TEST_F(SetupTest, MenuKeysInEitherCaseOthersIgnored) {
   const struct {
     const char* key;
     Step next;
-    const char* menu_key;
   } accepted[] = {
-      {"1", Step::change_team_number, "1"},
-      {"2", Step::zero_team_points, "2"},
-      {"3", Step::zero_player_points, "3"},
-      {"4", Step::zero_old_scores, "4"},
-      {"5", Step::change_president, "5"},
-      {"6", Step::change_sub_coordinator, "6"},
-      {"7", Step::change_handicapper, "7"},
-      {"8", Step::change_course_par, "8"},
-      {"9", Step::change_league_day, "9"},
-      {"r", Step::main_menu, "10"},
-      {"R", Step::main_menu, "10"},
-      {"p", Step::statistics_printout, "11"},
-      {"P", Step::statistics_printout, "11"},
-      {"c", Step::change_handicap_method, "12"},
-      {"C", Step::change_handicap_method, "12"},
-      {"t", Step::change_team_count, "13"},
-      {"T", Step::change_team_count, "13"},
-      {"n", Step::change_team_size, "14"},
-      {"N", Step::change_team_size, "14"},
+      {"1", Step::change_team_number},
+      {"2", Step::zero_team_points},
+      {"3", Step::zero_player_points},
+      {"4", Step::zero_old_scores},
+      {"5", Step::change_president},
+      {"6", Step::change_sub_coordinator},
+      {"7", Step::change_handicapper},
+      {"8", Step::change_course_par},
+      {"9", Step::change_league_day},
+      {"r", Step::main_menu},
+      {"R", Step::main_menu},
+      {"p", Step::statistics_printout},
+      {"P", Step::statistics_printout},
+      {"c", Step::change_handicap_method},
+      {"C", Step::change_handicap_method},
+      {"t", Step::change_team_count},
+      {"T", Step::change_team_count},
+      {"n", Step::change_team_size},
+      {"N", Step::change_team_size},
   };
   for (const auto& a : accepted) {
     TestApp m;
@@ -111,8 +109,6 @@ TEST_F(SetupTest, MenuKeysInEitherCaseOthersIgnored) {
     }
     m.keys.add(a.key);
     EXPECT_EQ(setup_utilities(m.app), a.next) << a.key;
-    EXPECT_EQ(m.app.session.menu_key, a.menu_key) << a.key;
-    EXPECT_EQ(m.app.session.menu_choice, std::stof(a.menu_key)) << a.key;
     EXPECT_EQ(m.row(2), "") << "the screen is cleared";
   }
 }
@@ -251,8 +247,6 @@ TEST_F(SetupTest, TeamNumberSearchScreen) {
                   "",
               });
   EXPECT_EQ(t.bg(1), cyan_from(28, 28));
-  EXPECT_EQ(t.app.session.current_player, 2);
-  EXPECT_EQ(t.app.session.name_query, "jon");
 }
 
 TEST_F(SetupTest, TeamNumberChangedTwice) {

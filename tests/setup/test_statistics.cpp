@@ -61,7 +61,6 @@ TEST_F(StatisticsTest, ThreeLinesPerPlayerThenTheMenu) {
   EXPECT_TRUE(t.run_from(Step::setup_utilities));
   EXPECT_EQ(t.port.bytes, golden);
   EXPECT_EQ(t.row(2), "                              SET-UP UTILITIES");
-  EXPECT_EQ(t.app.session.menu_key, "11");
   EXPECT_EQ(league::format_league(t.league), before) << "nothing changes";
 }
 
@@ -152,7 +151,7 @@ TEST_F(StatisticsTest, EscapeAtThePrinterMessageThenAtTheReason) {
   EXPECT_TRUE(t.run_from(Step::setup_utilities));
   EXPECT_EQ(t.row(11), "          PRINTOUT ABANDONED AT THE PRINTER MESSAGE");
   t.keys.add("\x1b");
-  EXPECT_EQ(statistics_stopped(t.app), Step::setup_utilities);
+  EXPECT_EQ(statistics_stopped(t.app, {}), Step::setup_utilities);
   EXPECT_EQ(t.port.bytes, "");
 }
 

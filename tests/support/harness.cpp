@@ -6,7 +6,7 @@ namespace fairwick::testing {
 
 TestApp::TestApp() = default;
 
-bool TestApp::run_from(app::Step first) {
+bool TestApp::run_from(const app::Next& first) {
   try {
     app::run(app, first);
     return false;

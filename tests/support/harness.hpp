@@ -15,9 +15,9 @@ namespace fairwick::testing {
 struct TestApp {
   TestApp();
 
-  // Runs the chain from `first` until the script has no key left for a key wait (true) or the
-  // program ends (false).
-  bool run_from(app::Step first);
+  // Runs the chain from `first` (a step with what it is handed) until the script has no key
+  // left for a key wait (true) or the program ends (false).
+  bool run_from(const app::Next& first);
   // Runs the whole program from start-up, with the same result.
   bool run_program();
 

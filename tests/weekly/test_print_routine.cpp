@@ -177,7 +177,6 @@ TEST_F(PrintRoutineTest, TheClosingQuestionNoStartsOverYesRollsOver) {
   EXPECT_TRUE(t.run_from(Step::closing_question));
   EXPECT_EQ(t.row(1), "                               ENTER MATCH DATE:?");
   EXPECT_EQ(t.league.roster.handicap[1], "9.619998");
-  EXPECT_EQ(t.app.session.menu_key, "4");  // the last team listed
   t.keys.type("N\rs");
   EXPECT_TRUE(t.run_from(Step::pair_entry));
   expect_rows(t, 1,
@@ -193,12 +192,7 @@ TEST_F(PrintRoutineTest, AShortTeamCutsTheRollOverShortAndTheNextRunResumesAtNex
   t.league.roster.team_no[6] = "S";  // team 3 keeps one player
   t.app.session.sheet.sheet_pass = SheetPass::next_week_first_pair;
   t.keys.type("\r");
-  try {
-    roll_over(t.app);
-    FAIL() << "the roll-over should have left for the add flow";
-  } catch (const app::Leave& leave) {
-    EXPECT_EQ(leave.next, Step::add_one_player);
-  }
+  EXPECT_EQ(roll_over(t.app), Step::add_one_player);
   EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
   EXPECT_EQ(t.app.session.sheet.team_lineup[2][1], 3);  // teams before the short one are formed
   EXPECT_EQ(t.app.session.sheet.team_lineup[3][1], 0);

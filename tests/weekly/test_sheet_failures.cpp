@@ -51,7 +51,8 @@ TEST(SheetFailures, TheNextRunStartsWhereTheSheetStandsOnPaper) {
     SCOPED_TRACE(c.fails_at);
     TestApp t;
     t.league = fairwick::testing::week_league();
-    for (int team = 1; team <= 4; ++team) list_team(t.app, std::to_string(team));  // viewed before the run
+    for (int team = 1; team <= 4; ++team)
+      ASSERT_TRUE(list_team(t.app, std::to_string(team)));  // viewed before the run
     t.port.failing_text = c.fails_at;
     whole_run(t.keys);
     t.keys.hold();

@@ -16,14 +16,7 @@ using fairwick::testing::TestApp;
 struct TeamListingTest : ::testing::Test {
   TestApp t;
   void SetUp() override { t.league = fairwick::testing::week_league(); }
-  // Runs the step; the chain's next step, or where a Leave goes.
-  Step run_step() {
-    try {
-      return team_listing(t.app);
-    } catch (const app::Leave& leave) {
-      return leave.next;
-    }
-  }
+  Step run_step() { return team_listing(t.app); }
 };
 
 TEST_F(TeamListingTest, MembersByHandicapWithTheirMarksAndTheTotals) {
@@ -56,7 +49,6 @@ TEST_F(TeamListingTest, MembersByHandicapWithTheirMarksAndTheTotals) {
   EXPECT_EQ(t.app.session.sheet.team_lineup[4][1], 8);
   EXPECT_EQ(t.app.session.sheet.team_lineup[4][2], 7);
   EXPECT_EQ(t.app.session.sheet.team_week_points[4], .5f);
-  EXPECT_EQ(t.app.session.menu_key, "4");
 }
 
 TEST_F(TeamListingTest, UnmarkedMembersShowTheirLatestScore) {
