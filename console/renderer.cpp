@@ -290,15 +290,19 @@ struct RowPlan {
 // blank.
 class RowPainter {
  public:
-  RowPainter(Painter& p, Look* shown, const Look* want, const int* fg_after, int r)
-      : p_(p), shown_(shown), want_(want), fg_after_(fg_after), r_(r), cols_(p.cols) {}
+  // A painting that has sent `limit` bytes or more gives up.
+  RowPainter(Painter& p, Look* shown, const Look* want, const int* fg_after, int r,
+             std::size_t limit = SIZE_MAX)
+      : p_(p), shown_(shown), want_(want), fg_after_(fg_after), r_(r), cols_(p.cols), limit_(limit) {}
 
-  void paint(const RowPlan& plan) {
+  // False when it gave up, the row left unfinished.
+  bool paint(const RowPlan& plan) {
     if (plan.whole_bg >= 0) erase_whole(plan.whole_bg);
     const int from = plan.head ? erase_head() : 1;
     const Tail tail = plan.tail ? find_tail(from) : Tail{cols_ + 1, -1};
-    write_changes(from, tail.from);
+    if (!write_changes(from, tail.from)) return false;
     if (tail.from <= cols_) erase_tail(tail);
+    return true;
   }
 
  private:
@@ -362,9 +366,10 @@ class RowPainter {
   }
 
   // Every changed cell from column `from` to before `stop`, written or erased in runs.
-  void write_changes(int from, int stop) {
+  bool write_changes(int from, int stop) {
     int c = from;
     while (c < stop) {
+      if (p_.out.size() >= limit_) return false;
       if (!changed(c)) {
         ++c;
         continue;
@@ -378,6 +383,7 @@ class RowPainter {
       shown_[c - 1] = want_[c - 1];
       c += 1 + repeat_run(c, stop);
     }
+    return true;
   }
 
   // After the character at column c was written: the copies of it that follow up to before
@@ -445,6 +451,7 @@ class RowPainter {
   const int* fg_after_;
   int r_;
   int cols_;
+  std::size_t limit_;
 };
 
 // The background most cells of `cells` can be erased to; -1 when none.
@@ -467,23 +474,56 @@ struct RowShift {
   int at = 0;
 };
 
-RowShift row_shift(const Look* shown, const Look* want, int cols) {
+// A cell as one word, equal for cells that look the same (a blank's foreground left out).
+std::uint32_t look_word(const Look& l) {
+  return static_cast<std::uint32_t>(l.ch) | (l.ch == ' ' ? 0U : static_cast<std::uint32_t>(l.fg) << 8) |
+         static_cast<std::uint32_t>(l.bg) << 16 | static_cast<std::uint32_t>(l.blink) << 24;
+}
+constexpr std::uint32_t no_word = 0xFFFFFFFF;  // the word of no cell
+
+// Room for row_shift, reused from row to row.
+struct ShiftRoom {
+  std::vector<std::uint32_t> shown;  // the shown row's words, with no_word on both sides
+  std::vector<int> columns;          // the wanted characters from the first changed column on
+  std::vector<std::uint32_t> words;  // and their words
+  std::vector<int> right;            // the characters right so far, column by column
+};
+
+RowShift row_shift(const Look* shown, const Look* want, int cols, ShiftRoom& room) {
+  constexpr int most = 8;  // the widest shift tried, either way
   int at = 1;
   while (at <= cols && shown[at - 1] == want[at - 1]) ++at;
   RowShift best;
-  int best_gain = 0;
   // A shift can put right at most the characters that are wrong.
   int wrong = 0;
-  for (int c = at; c <= cols; ++c) wrong += !is_blank(want[c - 1]) && !(want[c - 1] == shown[c - 1]);
-  if (wrong <= best_gain) return best;
-  for (int d = -8; d <= 8; ++d) {
+  const auto n_cols = static_cast<std::size_t>(cols);
+  room.columns.clear();
+  room.words.clear();
+  room.right.assign(n_cols + 1, 0);
+  for (int c = at; c <= cols; ++c) {
+    const Look& w = want[c - 1];
+    const bool is_right = !is_blank(w) && w == shown[c - 1];
+    room.right[static_cast<std::size_t>(c)] = room.right[static_cast<std::size_t>(c) - 1] + is_right;
+    if (is_blank(w)) continue;
+    wrong += !is_right;
+    room.columns.push_back(c);
+    room.words.push_back(look_word(w));
+  }
+  if (wrong <= 0) return best;
+  // A shifted character only comes from a column at `at` or after it: the others match nothing.
+  room.shown.assign(n_cols + 2 * most + 1, no_word);
+  std::uint32_t* s = room.shown.data() + most;  // s[c]: column c
+  for (int c = at; c <= cols; ++c) s[c] = look_word(shown[c - 1]);
+  const std::size_t n = room.columns.size();
+  int best_gain = 0;
+  for (int d = -most; d <= most; ++d) {
     if (d == 0) continue;
+    // Columns from max(at, at - d) to min(cols, cols - d): the others find no_word.
     int gain = 0;
-    for (int c = std::max(at, at - d); c <= cols && c + d <= cols; ++c) {
-      const Look& w = want[c - 1];
-      if (is_blank(w)) continue;
-      gain += (w == shown[c + d - 1]) - (w == shown[c - 1]);
-    }
+    for (std::size_t i = 0; i < n; ++i) gain += room.words[i] == s[room.columns[i] + d];
+    const int lo = std::max(at, at - d), hi = std::min(cols, cols - d);
+    if (hi >= lo)
+      gain -= room.right[static_cast<std::size_t>(hi)] - room.right[static_cast<std::size_t>(lo) - 1];
     if (gain > best_gain) {
       best_gain = gain;
       best = {d, at};
@@ -544,15 +584,75 @@ void shift_row(Painter& p, Look* shown, const Look* want, int r, const RowShift&
   }
 }
 
+std::size_t cell_index(int cols, int r, int c) { return static_cast<std::size_t>(r - 1) * cols + (c - 1); }
+
+// The terminal as one frame should show it, with what every way of drawing it asks of its rows
+// worked out once (a row when first asked), and room that the ways reuse.
+class Frame {
+ public:
+  Frame(std::vector<Look> wanted, int n_rows, int n_cols, bool repeat)
+      : want(std::move(wanted)),
+        rows(n_rows),
+        cols(n_cols),
+        trials(max_plans, Painter{n_cols, {}, 0, 0, {}, repeat}),
+        rows_after(max_plans * static_cast<std::size_t>(n_cols)),
+        known_(static_cast<std::size_t>(n_rows)),
+        blank_bg_(static_cast<std::size_t>(n_rows)),
+        fg_after_(static_cast<std::size_t>(n_rows) * n_cols) {}
+
+  const Look* row(int r) const { return want.data() + cell_index(cols, r, 1); }
+  // The background most cells of row r can be erased to; -1 when none.
+  int blank_bg(int r) {
+    learn(r);
+    return blank_bg_[static_cast<std::size_t>(r - 1)];
+  }
+  // For each column of row r, the foreground of the next character from there (7 past the last).
+  const int* fg_after(int r) {
+    learn(r);
+    return fg_after_.data() + cell_index(cols, r, 1);
+  }
+
+  const std::vector<Look> want;
+  const int rows, cols;
+  // Room for every plan of a row, kept from row to row: the bytes and the row after each.
+  static constexpr std::size_t max_plans = 12;
+  std::vector<Painter> trials;
+  std::vector<Look> rows_after;
+  ShiftRoom shift_room;
+  std::vector<std::size_t> least;
+  std::vector<std::pair<int, int>> next;
+
+ private:
+  void learn(int r) {
+    const auto i = static_cast<std::size_t>(r - 1);
+    if (known_[i]) return;
+    known_[i] = true;
+    const Look* w = row(r);
+    blank_bg_[i] = common_blank_bg(w, static_cast<std::size_t>(cols));
+    int* fg_after = fg_after_.data() + cell_index(cols, r, 1);
+    for (int c = cols, fg = 7; c >= 1; --c) {
+      if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
+      fg_after[c - 1] = fg;
+    }
+  }
+
+  std::vector<bool> known_;
+  std::vector<int> blank_bg_;
+  std::vector<int> fg_after_;
+};
+
 // All rows that differ, each by the cheapest of its plans; a row's choice counts the move on to
 // where the next row starts changing, or to the end position. False, with the drawing left
 // unfinished, when it would cost `budget` bytes or more.
-bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int rows, int end_row,
-                int end_col, std::size_t budget) {
+bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row, int end_col,
+                std::size_t budget) {
   const int cols = p.cols;
+  const int rows = frame.rows;
+  const std::vector<Look>& want = frame.want;
   // The least each row from r on can cost: a byte for every changed cell that no erase makes
   // (with REP, a copy of the cell before may cost nothing).
-  std::vector<std::size_t> least(static_cast<std::size_t>(rows) + 2);
+  std::vector<std::size_t>& least = frame.least;
+  least.assign(static_cast<std::size_t>(rows) + 2, 0);
   for (int r = rows; r >= 1; --r) {
     const std::size_t base = static_cast<std::size_t>(r - 1) * cols;
     std::size_t n = 0;
@@ -565,7 +665,8 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
   }
   if (p.out.size() + least[1] >= budget) return false;
   // Where the drawing goes after each row: the first changed cell of the next changed row.
-  std::vector<std::pair<int, int>> next(static_cast<std::size_t>(rows) + 1, {end_row, end_col});
+  std::vector<std::pair<int, int>>& next = frame.next;
+  next.assign(static_cast<std::size_t>(rows) + 1, {end_row, end_col});
   for (int r = rows - 1; r >= 1; --r) {
     next[r] = next[r + 1];
     const std::size_t base = static_cast<std::size_t>(r) * cols;
@@ -576,28 +677,20 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
       }
     }
   }
-  // Room for every plan of a row, kept from row to row: the bytes and the row after each.
-  constexpr std::size_t max_plans = 12;
-  std::vector<Painter> trials(max_plans, Painter{cols, {}, 0, 0, {}, p.repeat});
-  std::vector<Look> rows_after(max_plans * static_cast<std::size_t>(cols));
-  std::vector<int> fg_after(static_cast<std::size_t>(cols));
   for (int r = 1; r <= rows; ++r) {
     // A way of drawing that cannot come in under `budget` any more is given up.
     if (p.out.size() + least[r] >= budget) return false;
     Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
-    const Look* w = want.data() + static_cast<std::size_t>(r - 1) * cols;
+    const Look* w = frame.row(r);
     if (std::equal(s, s + cols, w)) continue;
-    int whole = common_blank_bg(w, static_cast<std::size_t>(cols));
+    int whole = frame.blank_bg(r);
     // A row that is blank in that colour already gains nothing from being erased whole.
     if (whole >= 0 && std::all_of(s, s + cols, [whole](const Look& l) { return erasable(l, whole); }))
       whole = -1;
-    for (int c = cols, fg = 7; c >= 1; --c) {
-      if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
-      fg_after[c - 1] = fg;
-    }
+    const int* fg_after = frame.fg_after(r);
     std::size_t tried = 0, best = 0, best_size = 0;
     // Plans 0 and 1: without and with the row erased whole; 2: its text shifted sideways first.
-    const RowShift shift = row_shift(s, w, cols);
+    const RowShift shift = row_shift(s, w, cols, frame.shift_room);
     const int shift_bg = std::max(whole, 0);
     // Erasing the leading or trailing blanks does nothing where none of them changed.
     bool head_changes = false, tail_changes = false;
@@ -610,18 +703,21 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
         if (head && (!erasable(w[0], w[0].bg) || (i == 0 && !head_changes))) continue;
         for (const bool tail : {false, true}) {
           if (tail && (!erasable(w[cols - 1], w[cols - 1].bg) || (i == 0 && !tail_changes))) continue;
-          Painter& trial = trials[tried];
+          Painter& trial = frame.trials[tried];
           trial.pen = p.pen;
           trial.row = p.row;
           trial.col = p.col;
           trial.out.clear();
-          Look* row = rows_after.data() + tried * static_cast<std::size_t>(cols);
+          Look* row = frame.rows_after.data() + tried * static_cast<std::size_t>(cols);
           std::copy(s, s + cols, row);
           if (i == 2) shift_row(trial, row, w, r, shift, shift_bg, fg_after[shift.at - 1]);
-          RowPainter(trial, row, w, fg_after.data(), r).paint(RowPlan{i == 1 ? whole : -1, head, tail});
+          // A plan that has cost as much as the best one so far is given up.
+          const std::size_t limit = tried == 0 ? SIZE_MAX : best_size;
+          const bool done =
+              RowPainter(trial, row, w, fg_after, r, limit).paint(RowPlan{i == 1 ? whole : -1, head, tail});
           const std::size_t size =
               trial.out.size() + move_size(trial.row, trial.col, next[r].first, next[r].second);
-          if (tried == 0 || size < best_size) {
+          if (done && (tried == 0 || size < best_size)) {
             best = tried;
             best_size = size;
           }
@@ -629,18 +725,16 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
         }
       }
     }
-    const Painter& chosen = trials[best];
+    const Painter& chosen = frame.trials[best];
     p.out += chosen.out;
     p.pen = chosen.pen;
     p.row = chosen.row;
     p.col = chosen.col;
-    const Look* row = rows_after.data() + best * static_cast<std::size_t>(cols);
+    const Look* row = frame.rows_after.data() + best * static_cast<std::size_t>(cols);
     std::copy(row, row + cols, s);
   }
   return true;
 }
-
-std::size_t cell_index(int cols, int r, int c) { return static_cast<std::size_t>(r - 1) * cols + (c - 1); }
 
 // The terminal as it should show: the screen centred on the border colour.
 std::vector<Look> terminal_view(const Screen& screen, int rows, int cols, int top, int left) {
@@ -655,15 +749,14 @@ std::vector<Look> terminal_view(const Screen& screen, int rows, int cols, int to
 // The cheapest of the ways of drawing tried, with what the terminal shows after it.
 class Cheapest {
  public:
-  Cheapest(const std::vector<Look>& want, int rows, int cursor_row, int cursor_col)
-      : want_(want), rows_(rows), cursor_row_(cursor_row), cursor_col_(cursor_col) {}
+  Cheapest(Frame& frame, int cursor_row, int cursor_col)
+      : frame_(frame), cursor_row_(cursor_row), cursor_col_(cursor_col) {}
 
   // After `p` has brought the terminal to `shown`: paints every row still different and puts
   // the cursor in place; kept when it is the cheapest so far.
   void consider(Painter p, std::vector<Look> shown) {
-    if (!paint_rows(p, shown, want_, rows_, cursor_row_, cursor_col_, best_ ? best_->out.size() : SIZE_MAX))
-      return;
-    reach_by_writing(p, want_.data() + cell_index(p.cols, cursor_row_, 1), cursor_row_, cursor_col_);
+    if (!paint_rows(p, shown, frame_, cursor_row_, cursor_col_, best_ ? best_->out.size() : SIZE_MAX)) return;
+    reach_by_writing(p, frame_.row(cursor_row_), cursor_row_, cursor_col_);
     if (!best_ || p.out.size() < best_->out.size()) {
       best_ = std::move(p);
       shown_ = std::move(shown);
@@ -674,8 +767,8 @@ class Cheapest {
   std::vector<Look>& shown() { return shown_; }
 
  private:
-  const std::vector<Look>& want_;
-  int rows_, cursor_row_, cursor_col_;
+  Frame& frame_;
+  int cursor_row_, cursor_col_;
   std::optional<Painter> best_;
   std::vector<Look> shown_;
 };
@@ -750,24 +843,40 @@ std::uint64_t look_key(const Look& l) {
          (l.ch == ' ' ? 0U : static_cast<std::uint64_t>(l.fg & 15) << 12);
 }
 
-// Rows as keys four cells to a word, so that a pair of rows is compared a word at a time.
+// Rows as keys four cells to a word, so that a pair of rows is compared a word at a time. Rows
+// that are the same are counted once.
 class PackedRows {
  public:
   PackedRows(const std::vector<Look>& v, int cols, int first, int rows)
       : words_((static_cast<std::size_t>(cols) + 3) / 4),
         keys_(static_cast<std::size_t>(rows) * words_),
-        chars_(keys_.size()) {
+        chars_(keys_.size()),
+        same_as_(static_cast<std::size_t>(rows)) {
+    std::vector<std::uint64_t> hashes(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
       const Look* row = v.data() + cell_index(cols, first + i, 1);
+      std::uint64_t* keys = keys_.data() + static_cast<std::size_t>(i) * words_;
+      std::uint64_t* chars = chars_.data() + static_cast<std::size_t>(i) * words_;
       for (int c = 0; c < cols; ++c) {
-        const std::size_t w = static_cast<std::size_t>(i) * words_ + static_cast<std::size_t>(c) / 4;
         const int lane = 16 * (c % 4);
-        keys_[w] |= look_key(row[c]) << lane;
-        if (!is_blank(row[c])) chars_[w] |= std::uint64_t{0x8000} << lane;
+        keys[c / 4] |= look_key(row[c]) << lane;
+        if (!is_blank(row[c])) chars[c / 4] |= std::uint64_t{0x8000} << lane;
       }
       // Lanes past the last column stay 0 in both rows: equal blanks of no weight (see below).
+      std::uint64_t h = 0;
+      for (std::size_t k = 0; k < words_; ++k) h = (h ^ keys[k]) * 0x9E3779B97F4A7C15ULL;
+      hashes[static_cast<std::size_t>(i)] = h;
+      int same = i;
+      for (int j = 0; j < i && same == i; ++j) {
+        if (hashes[static_cast<std::size_t>(j)] == h && same_as_[static_cast<std::size_t>(j)] == j &&
+            std::equal(keys, keys + words_, keys_.data() + static_cast<std::size_t>(j) * words_))
+          same = j;
+      }
+      same_as_[static_cast<std::size_t>(i)] = same;
     }
   }
+  // The first row that is the same as row i: i itself when no row before it is.
+  int same_as(int i) const { return same_as_[static_cast<std::size_t>(i)]; }
   // How many lanes of `top_bits` have their top bit set: the multiplication adds them up in the
   // top lane.
   static int lanes(std::uint64_t top_bits) {
@@ -792,32 +901,54 @@ class PackedRows {
   std::size_t words_;
   std::vector<std::uint64_t> keys_;
   std::vector<std::uint64_t> chars_;
+  std::vector<int> same_as_;
+};
+
+// The wanted rows as moved_parts compares them, with the cells of each that a row brought in
+// blank has.
+struct WantedRows {
+  WantedRows(Frame& frame, int first, int rows) : packed(frame.want, frame.cols, first, rows) {
+    for (int i = 0; i < rows; ++i) {
+      const Look* w = frame.row(first + i);
+      const Look b = erased(std::max(frame.blank_bg(first + i), 0));
+      int n = 0;
+      for (int c = 0; c < frame.cols; ++c) n += w[c] == b;
+      blanks.push_back(n);
+    }
+  }
+  PackedRows packed;
+  std::vector<int> blanks;
 };
 
 // Parts of the `rows` rows from terminal row `first` that have moved up or down between `shown`
 // and `want`: the part whose scroll leaves the most characters right, and the one that leaves the
 // most cells right (blanks are cheap to make, but many of them still cost); each only when it
 // leaves more than a scroll costs, at most `limit` of them.
-std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector<Look>& shown, int cols,
-                                int first, int rows, std::size_t limit) {
+std::vector<Scroll> moved_parts(const WantedRows& want, const std::vector<Look>& shown, int cols, int first,
+                                int rows, std::size_t limit) {
   const auto n_rows = static_cast<std::size_t>(rows);
-  const PackedRows w_rows(want, cols, first, rows), s_rows(shown, cols, first, rows);
+  const PackedRows& w_rows = want.packed;
+  const PackedRows s_rows(shown, cols, first, rows);
   const int padding = (4 - cols % 4) % 4;  // lanes past the last column, equal in every pair
-  std::vector<int> blanks(n_rows);         // the cells of a wanted row that a row brought in blank has
-  for (std::size_t i = 0; i < n_rows; ++i) {
-    const Look* w = want.data() + cell_index(cols, first + static_cast<int>(i), 1);
-    const Look b = erased(std::max(common_blank_bg(w, static_cast<std::size_t>(cols)), 0));
-    for (int c = 0; c < cols; ++c) blanks[i] += w[c] == b;
-  }
+  const std::vector<int>& blanks = want.blanks;
   // same[m][i * rows + j]: the characters (m 0) or cells (m 1) of wanted row i that shown row j
   // has already.
   std::array<std::vector<int>, 2> same{std::vector<int>(n_rows * n_rows), std::vector<int>(n_rows * n_rows)};
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < rows; ++j) {
+      const std::size_t at = static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j);
+      // A pair of rows the same as one counted before (which comes earlier in this order).
+      const int si = w_rows.same_as(i), sj = s_rows.same_as(j);
+      if (si != i || sj != j) {
+        const std::size_t from = static_cast<std::size_t>(si) * n_rows + static_cast<std::size_t>(sj);
+        same[0][at] = same[0][from];
+        same[1][at] = same[1][from];
+        continue;
+      }
       int cells = 0, chars = 0;
       PackedRows::count(w_rows, i, s_rows, j, cells, chars);
-      same[0][static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j)] = chars;
-      same[1][static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j)] = cells - padding;
+      same[0][at] = chars;
+      same[1][at] = cells - padding;
     }
   }
   std::vector<Scroll> out;
@@ -933,13 +1064,14 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
     out += setup_modes;
     forget(term_rows, term_cols);
   }
-  const std::vector<Look> want = terminal_view(screen, rows_, cols_, top_, left_);
+  Frame frame(terminal_view(screen, rows_, cols_, top_, left_), rows_, cols_, repeat_);
+  const std::vector<Look>& want = frame.want;
   const int cursor_row = top_ + std::clamp(screen.row(), 1, screen_rows);
   const int cursor_col =
       left_ + std::clamp(screen.col(), 1, screen_cols);  // a pending wrap shows at column 80
 
   const Painter start{cols_, pen_, cursor_row_, cursor_col_, {}, repeat_};
-  Cheapest best(want, rows_, cursor_row, cursor_col);
+  Cheapest best(frame, cursor_row, cursor_col);
   if (!full) {
     if (const int k = scroll_distance(want, shown_, cols_, top_ + 1); k > 0)
       consider_scroll(best, start, shown_, want, cols_, Scroll{top_ + 1, top_ + scroll_rows, k});
@@ -950,14 +1082,15 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, want);
   // Parts of the screen moved up or down: scrolled in the terminal, one part or two.
   if (!full) {
-    const std::vector<Scroll> parts = moved_parts(want, shown_, cols_, top_ + 1, screen_rows, 2);
+    const WantedRows wanted(frame, top_ + 1, screen_rows);
+    const std::vector<Scroll> parts = moved_parts(wanted, shown_, cols_, top_ + 1, screen_rows, 2);
     for (const Scroll& s : parts) consider_scroll(best, start, shown_, want, cols_, s);
     if (!parts.empty()) {
       // A second part that moved, once the first is in its place.
       Painter p = start;
       std::vector<Look> scrolled = shown_;
       scroll(p, scrolled, want, cols_, parts.front());
-      const std::vector<Scroll> more = moved_parts(want, scrolled, cols_, top_ + 1, screen_rows, 1);
+      const std::vector<Scroll> more = moved_parts(wanted, scrolled, cols_, top_ + 1, screen_rows, 1);
       if (!more.empty()) consider_scroll(best, p, scrolled, want, cols_, more.front());
     }
   }
