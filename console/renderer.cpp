@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
@@ -489,31 +490,39 @@ struct ShiftRoom {
   std::vector<int> right;            // the characters right so far, column by column
 };
 
-RowShift row_shift(const Look* shown, const Look* want, int cols, ShiftRoom& room) {
+// A bit of 64 for a cell's word: a row's bits tell which words it cannot hold.
+std::uint64_t word_bit(std::uint32_t word) { return std::uint64_t{1} << ((word * 0x9E3779B1U) >> 26); }
+
+// `at` is the first changed column.
+RowShift row_shift(const Look* shown, const Look* want, int cols, int at, ShiftRoom& room) {
   constexpr int most = 8;  // the widest shift tried, either way
-  int at = 1;
-  while (at <= cols && shown[at - 1] == want[at - 1]) ++at;
   RowShift best;
-  // A shift can put right at most the characters that are wrong.
-  int wrong = 0;
+  // A shifted character only comes from a column at `at` or after it: the others match nothing.
   const auto n_cols = static_cast<std::size_t>(cols);
+  room.shown.assign(n_cols + 2 * most + 1, no_word);
+  std::uint32_t* s = room.shown.data() + most;  // s[c]: column c
+  std::uint64_t held = 0;                       // the bits of the words from `at` on
+  for (int c = at; c <= cols; ++c) {
+    s[c] = look_word(shown[c - 1]);
+    held |= word_bit(s[c]);
+  }
+  // A shift can put right at most the characters that are wrong, and only those whose look
+  // the row holds somewhere: the others are left out of the count.
+  int wrong = 0;
   room.columns.clear();
   room.words.clear();
   room.right.assign(n_cols + 1, 0);
   for (int c = at; c <= cols; ++c) {
     const Look& w = want[c - 1];
-    const bool is_right = !is_blank(w) && w == shown[c - 1];
+    const std::uint32_t word = look_word(w);
+    const bool is_right = !is_blank(w) && word == s[c];
     room.right[static_cast<std::size_t>(c)] = room.right[static_cast<std::size_t>(c) - 1] + is_right;
-    if (is_blank(w)) continue;
+    if (is_blank(w) || (held & word_bit(word)) == 0) continue;
     wrong += !is_right;
     room.columns.push_back(c);
-    room.words.push_back(look_word(w));
+    room.words.push_back(word);
   }
   if (wrong <= 0) return best;
-  // A shifted character only comes from a column at `at` or after it: the others match nothing.
-  room.shown.assign(n_cols + 2 * most + 1, no_word);
-  std::uint32_t* s = room.shown.data() + most;  // s[c]: column c
-  for (int c = at; c <= cols; ++c) s[c] = look_word(shown[c - 1]);
   const std::size_t n = room.columns.size();
   int best_gain = 0;
   for (int d = -most; d <= most; ++d) {
@@ -594,11 +603,16 @@ class Frame {
       : want(std::move(wanted)),
         rows(n_rows),
         cols(n_cols),
+        bit_words((static_cast<std::size_t>(n_cols) + 63) / 64),
         trials(max_plans, Painter{n_cols, {}, 0, 0, {}, repeat}),
         rows_after(max_plans * static_cast<std::size_t>(n_cols)),
+        repeat_(repeat),
         known_(static_cast<std::size_t>(n_rows)),
         blank_bg_(static_cast<std::size_t>(n_rows)),
-        fg_after_(static_cast<std::size_t>(n_rows) * n_cols) {}
+        head_(static_cast<std::size_t>(n_rows)),
+        tail_(static_cast<std::size_t>(n_rows)),
+        fg_after_(static_cast<std::size_t>(n_rows) * n_cols),
+        counted_(static_cast<std::size_t>(n_rows) * bit_words) {}
 
   const Look* row(int r) const { return want.data() + cell_index(cols, r, 1); }
   // The background most cells of row r can be erased to; -1 when none.
@@ -606,14 +620,31 @@ class Frame {
     learn(r);
     return blank_bg_[static_cast<std::size_t>(r - 1)];
   }
+  // How many cells row r starts and ends with that one erase in the background of its first
+  // (last) cell makes.
+  int head(int r) {
+    learn(r);
+    return head_[static_cast<std::size_t>(r - 1)];
+  }
+  int tail(int r) {
+    learn(r);
+    return tail_[static_cast<std::size_t>(r - 1)];
+  }
   // For each column of row r, the foreground of the next character from there (7 past the last).
   const int* fg_after(int r) {
     learn(r);
     return fg_after_.data() + cell_index(cols, r, 1);
   }
+  // A bit for each cell of row r that costs a byte when it changes: one that no erase makes and
+  // (with REP) no copy of the cell before.
+  const std::uint64_t* counted(int r) {
+    learn(r);
+    return counted_.data() + static_cast<std::size_t>(r - 1) * bit_words;
+  }
 
   const std::vector<Look> want;
   const int rows, cols;
+  const std::size_t bit_words;  // the words of a row's bits, a bit for each cell
   // Room for every plan of a row, kept from row to row: the bytes and the row after each.
   static constexpr std::size_t max_plans = 12;
   std::vector<Painter> trials;
@@ -621,6 +652,8 @@ class Frame {
   ShiftRoom shift_room;
   std::vector<std::size_t> least;
   std::vector<std::pair<int, int>> next;
+  std::vector<std::uint64_t> changed;  // a bit for each changed cell, row by row
+  std::vector<int> first_changed;      // the first changed column of each row; 0 when none
 
  private:
   void learn(int r) {
@@ -629,17 +662,38 @@ class Frame {
     known_[i] = true;
     const Look* w = row(r);
     blank_bg_[i] = common_blank_bg(w, static_cast<std::size_t>(cols));
+    int head = 0, tail = 0;
+    while (head < cols && erasable(w[head], w[0].bg)) ++head;
+    while (tail < cols && erasable(w[cols - 1 - tail], w[cols - 1].bg)) ++tail;
+    head_[i] = head;
+    tail_[i] = tail;
     int* fg_after = fg_after_.data() + cell_index(cols, r, 1);
     for (int c = cols, fg = 7; c >= 1; --c) {
       if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
       fg_after[c - 1] = fg;
     }
+    std::uint64_t* counted = counted_.data() + i * bit_words;
+    for (int c = 0; c < cols; ++c) {
+      const bool copy = repeat_ && c > 0 && same_look(w[c], w[c - 1]);
+      if (!erasable(w[c], w[c].bg) && !copy) counted[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
   }
 
+  bool repeat_;
   std::vector<bool> known_;
   std::vector<int> blank_bg_;
+  std::vector<int> head_, tail_;
   std::vector<int> fg_after_;
+  std::vector<std::uint64_t> counted_;
 };
+
+// Whether any of the bits `from` to before `to` is set.
+bool any_bit(const std::uint64_t* bits, int from, int to) {
+  for (int c = from; c < to; ++c) {
+    if ((bits[c / 64] >> (c % 64) & 1) != 0) return true;
+  }
+  return false;
+}
 
 // All rows that differ, each by the cheapest of its plans; a row's choice counts the move on to
 // where the next row starts changing, or to the end position. False, with the drawing left
@@ -648,18 +702,32 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
                 std::size_t budget) {
   const int cols = p.cols;
   const int rows = frame.rows;
-  const std::vector<Look>& want = frame.want;
+  // The changed cells of each row.
+  const std::size_t words = frame.bit_words;
+  std::vector<std::uint64_t>& changed = frame.changed;
+  std::vector<int>& first_changed = frame.first_changed;
+  changed.assign(static_cast<std::size_t>(rows) * words, 0);
+  first_changed.assign(static_cast<std::size_t>(rows) + 2, 0);
+  for (int r = 1; r <= rows; ++r) {
+    const Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
+    const Look* w = frame.row(r);
+    std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
+    for (int c = 0; c < cols; ++c) bits[c / 64] |= static_cast<std::uint64_t>(!(s[c] == w[c])) << (c % 64);
+    for (std::size_t k = 0; k < words && first_changed[r] == 0; ++k) {
+      if (bits[k] != 0) first_changed[r] = static_cast<int>(64 * k) + std::countr_zero(bits[k]) + 1;
+    }
+  }
   // The least each row from r on can cost: a byte for every changed cell that no erase makes
   // (with REP, a copy of the cell before may cost nothing).
   std::vector<std::size_t>& least = frame.least;
   least.assign(static_cast<std::size_t>(rows) + 2, 0);
   for (int r = rows; r >= 1; --r) {
-    const std::size_t base = static_cast<std::size_t>(r - 1) * cols;
     std::size_t n = 0;
-    for (int c = 0; c < cols; ++c) {
-      const Look& w = want[base + c];
-      const bool copy = p.repeat && c > 0 && same_look(w, want[base + c - 1]);
-      n += !(shown[base + c] == w) && !erasable(w, w.bg) && !copy;
+    if (first_changed[r] > 0) {
+      const std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
+      const std::uint64_t* counted = frame.counted(r);
+      for (std::size_t k = 0; k < words; ++k)
+        n += static_cast<std::size_t>(std::popcount(bits[k] & counted[k]));
     }
     least[r] = least[r + 1] + n;
   }
@@ -667,22 +735,15 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
   // Where the drawing goes after each row: the first changed cell of the next changed row.
   std::vector<std::pair<int, int>>& next = frame.next;
   next.assign(static_cast<std::size_t>(rows) + 1, {end_row, end_col});
-  for (int r = rows - 1; r >= 1; --r) {
-    next[r] = next[r + 1];
-    const std::size_t base = static_cast<std::size_t>(r) * cols;
-    for (int c = 1; c <= cols; ++c) {
-      if (!(shown[base + c - 1] == want[base + c - 1])) {
-        next[r] = {r + 1, c};
-        break;
-      }
-    }
-  }
+  for (int r = rows - 1; r >= 1; --r)
+    next[r] = first_changed[r + 1] > 0 ? std::pair{r + 1, first_changed[r + 1]} : next[r + 1];
   for (int r = 1; r <= rows; ++r) {
     // A way of drawing that cannot come in under `budget` any more is given up.
     if (p.out.size() + least[r] >= budget) return false;
+    if (first_changed[r] == 0) continue;
     Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
     const Look* w = frame.row(r);
-    if (std::equal(s, s + cols, w)) continue;
+    const std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
     int whole = frame.blank_bg(r);
     // A row that is blank in that colour already gains nothing from being erased whole.
     if (whole >= 0 && std::all_of(s, s + cols, [whole](const Look& l) { return erasable(l, whole); }))
@@ -690,13 +751,11 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
     const int* fg_after = frame.fg_after(r);
     std::size_t tried = 0, best = 0, best_size = 0;
     // Plans 0 and 1: without and with the row erased whole; 2: its text shifted sideways first.
-    const RowShift shift = row_shift(s, w, cols, frame.shift_room);
+    const RowShift shift = row_shift(s, w, cols, first_changed[r], frame.shift_room);
     const int shift_bg = std::max(whole, 0);
     // Erasing the leading or trailing blanks does nothing where none of them changed.
-    bool head_changes = false, tail_changes = false;
-    for (int c = 0; c < cols && erasable(w[c], w[0].bg) && !head_changes; ++c) head_changes = !(s[c] == w[c]);
-    for (int c = cols - 1; c >= 0 && erasable(w[c], w[cols - 1].bg) && !tail_changes; --c)
-      tail_changes = !(s[c] == w[c]);
+    const bool head_changes = any_bit(bits, 0, frame.head(r));
+    const bool tail_changes = any_bit(bits, cols - frame.tail(r), cols);
     for (int i = 0; i < 3; ++i) {
       if ((i == 1 && whole < 0) || (i == 2 && shift.shift == 0)) continue;
       for (const bool head : {false, true}) {
