@@ -458,9 +458,7 @@ class RowPainter {
 // The background most cells of `cells` can be erased to; -1 when none.
 int common_blank_bg(const Look* cells, std::size_t count) {
   std::array<int, 16> n{};
-  for (std::size_t i = 0; i < count; ++i) {
-    if (erasable(cells[i], cells[i].bg)) ++n[cells[i].bg];
-  }
+  for (std::size_t i = 0; i < count; ++i) n[cells[i].bg & 15] += erasable(cells[i], cells[i].bg);
   const auto best = std::max_element(n.begin(), n.end());
   return *best == 0 ? -1 : static_cast<int>(best - n.begin());
 }
@@ -712,7 +710,12 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
     const Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
     const Look* w = frame.row(r);
     std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
-    for (int c = 0; c < cols; ++c) bits[c / 64] |= static_cast<std::uint64_t>(!(s[c] == w[c])) << (c % 64);
+    for (int c = 0; c < cols; c += 64) {
+      std::uint64_t word = 0;  // kept apart from the cells, which bytes may alias
+      for (int k = 0, n = std::min(64, cols - c); k < n; ++k)
+        word |= static_cast<std::uint64_t>(!(s[c + k] == w[c + k])) << k;
+      bits[c / 64] = word;
+    }
     for (std::size_t k = 0; k < words && first_changed[r] == 0; ++k) {
       if (bits[k] != 0) first_changed[r] = static_cast<int>(64 * k) + std::countr_zero(bits[k]) + 1;
     }
@@ -758,10 +761,13 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
     const bool tail_changes = any_bit(bits, cols - frame.tail(r), cols);
     for (int i = 0; i < 3; ++i) {
       if ((i == 1 && whole < 0) || (i == 2 && shift.shift == 0)) continue;
+      // Once the row is erased whole, the blanks at an end in its colour are right already.
+      const bool head_right = i == 0 ? !head_changes : i == 1 && w[0].bg == whole;
+      const bool tail_right = i == 0 ? !tail_changes : i == 1 && w[cols - 1].bg == whole;
       for (const bool head : {false, true}) {
-        if (head && (!erasable(w[0], w[0].bg) || (i == 0 && !head_changes))) continue;
+        if (head && (!erasable(w[0], w[0].bg) || head_right)) continue;
         for (const bool tail : {false, true}) {
-          if (tail && (!erasable(w[cols - 1], w[cols - 1].bg) || (i == 0 && !tail_changes))) continue;
+          if (tail && (!erasable(w[cols - 1], w[cols - 1].bg) || tail_right)) continue;
           Painter& trial = frame.trials[tried];
           trial.pen = p.pen;
           trial.row = p.row;
@@ -893,42 +899,39 @@ void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Loo
   best.consider(std::move(p), std::move(scrolled));
 }
 
-// A cell as 16 bits that are equal for cells that look the same. Backgrounds 8 to 15 (only a
+// A cell as a word that is equal for cells that look the same. Backgrounds 8 to 15 (only a
 // border has them) share their keys with 0 to 7: that can only make the estimate of what a
 // scroll keeps a little off, never what is drawn.
-std::uint64_t look_key(const Look& l) {
-  return static_cast<std::uint64_t>(l.ch) | static_cast<std::uint64_t>(l.bg & 7) << 8 |
-         static_cast<std::uint64_t>(l.blink) << 11 |
-         (l.ch == ' ' ? 0U : static_cast<std::uint64_t>(l.fg & 15) << 12);
+std::uint32_t look_key(const Look& l) {
+  constexpr auto blank_mask = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0xFF, 0, 0x07, 0xFF});
+  constexpr auto mask = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0xFF, 0xFF, 0x07, 0xFF});
+  return std::bit_cast<std::uint32_t>(l) & (l.ch == ' ' ? blank_mask : mask);
 }
+constexpr auto blank_key = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{' ', 0, 0, 0});
+constexpr auto ch_of_key = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0xFF, 0, 0, 0});
 
-// Rows as keys four cells to a word, so that a pair of rows is compared a word at a time. Rows
+// Rows as keys, a word to a cell, so that a pair of rows is compared in few instructions. Rows
 // that are the same are counted once.
-class PackedRows {
+class KeyRows {
  public:
-  PackedRows(const std::vector<Look>& v, int cols, int first, int rows)
-      : words_((static_cast<std::size_t>(cols) + 3) / 4),
-        keys_(static_cast<std::size_t>(rows) * words_),
-        chars_(keys_.size()),
+  KeyRows(const std::vector<Look>& v, int cols, int first, int rows)
+      : cols_(static_cast<std::size_t>(cols)),
+        keys_(static_cast<std::size_t>(rows) * cols_),
         same_as_(static_cast<std::size_t>(rows)) {
     std::vector<std::uint64_t> hashes(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
       const Look* row = v.data() + cell_index(cols, first + i, 1);
-      std::uint64_t* keys = keys_.data() + static_cast<std::size_t>(i) * words_;
-      std::uint64_t* chars = chars_.data() + static_cast<std::size_t>(i) * words_;
-      for (int c = 0; c < cols; ++c) {
-        const int lane = 16 * (c % 4);
-        keys[c / 4] |= look_key(row[c]) << lane;
-        if (!is_blank(row[c])) chars[c / 4] |= std::uint64_t{0x8000} << lane;
-      }
-      // Lanes past the last column stay 0 in both rows: equal blanks of no weight (see below).
+      std::uint32_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
       std::uint64_t h = 0;
-      for (std::size_t k = 0; k < words_; ++k) h = (h ^ keys[k]) * 0x9E3779B97F4A7C15ULL;
+      for (std::size_t c = 0; c < cols_; ++c) {
+        keys[c] = look_key(row[c]);
+        h = (h ^ keys[c]) * 0x9E3779B97F4A7C15ULL;
+      }
       hashes[static_cast<std::size_t>(i)] = h;
       int same = i;
       for (int j = 0; j < i && same == i; ++j) {
         if (hashes[static_cast<std::size_t>(j)] == h && same_as_[static_cast<std::size_t>(j)] == j &&
-            std::equal(keys, keys + words_, keys_.data() + static_cast<std::size_t>(j) * words_))
+            std::equal(keys, keys + cols_, keys_.data() + static_cast<std::size_t>(j) * cols_))
           same = j;
       }
       same_as_[static_cast<std::size_t>(i)] = same;
@@ -936,37 +939,30 @@ class PackedRows {
   }
   // The first row that is the same as row i: i itself when no row before it is.
   int same_as(int i) const { return same_as_[static_cast<std::size_t>(i)]; }
-  // How many lanes of `top_bits` have their top bit set: the multiplication adds them up in the
-  // top lane.
-  static int lanes(std::uint64_t top_bits) {
-    return static_cast<int>(((top_bits >> 15) * 0x0001000100010001ULL) >> 48);
-  }
-  // The cells (all lanes) and the characters of row i of `a` that row j of `b` has.
-  static void count(const PackedRows& a, int i, const PackedRows& b, int j, int& cells, int& chars) {
-    cells = chars = 0;
-    const std::uint64_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.words_;
-    const std::uint64_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.words_;
-    const std::uint64_t* m = a.chars_.data() + static_cast<std::size_t>(i) * a.words_;
-    constexpr std::uint64_t low = 0x7FFF7FFF7FFF7FFFULL, high = 0x8000800080008000ULL;
-    for (std::size_t k = 0; k < a.words_; ++k) {
-      const std::uint64_t d = x[k] ^ y[k];
-      const std::uint64_t equal = ~(((d & low) + low) | d) & high;  // the top bit of each equal lane
-      cells += lanes(equal);
-      chars += lanes(equal & m[k]);
+  // The cells and the characters of row i of `a` that row j of `b` has.
+  static void count(const KeyRows& a, int i, const KeyRows& b, int j, int& cells, int& chars) {
+    const std::uint32_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.cols_;
+    const std::uint32_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.cols_;
+    int n = 0, m = 0;
+    for (std::size_t c = 0; c < a.cols_; ++c) {
+      const bool equal = x[c] == y[c];
+      n += equal;
+      m += equal && (x[c] & ch_of_key) != blank_key;
     }
+    cells = n;
+    chars = m;
   }
 
  private:
-  std::size_t words_;
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::uint64_t> chars_;
+  std::size_t cols_;
+  std::vector<std::uint32_t> keys_;
   std::vector<int> same_as_;
 };
 
 // The wanted rows as moved_parts compares them, with the cells of each that a row brought in
 // blank has.
 struct WantedRows {
-  WantedRows(Frame& frame, int first, int rows) : packed(frame.want, frame.cols, first, rows) {
+  WantedRows(Frame& frame, int first, int rows) : keys(frame.want, frame.cols, first, rows) {
     for (int i = 0; i < rows; ++i) {
       const Look* w = frame.row(first + i);
       const Look b = erased(std::max(frame.blank_bg(first + i), 0));
@@ -975,7 +971,7 @@ struct WantedRows {
       blanks.push_back(n);
     }
   }
-  PackedRows packed;
+  KeyRows keys;
   std::vector<int> blanks;
 };
 
@@ -986,9 +982,8 @@ struct WantedRows {
 std::vector<Scroll> moved_parts(const WantedRows& want, const std::vector<Look>& shown, int cols, int first,
                                 int rows, std::size_t limit) {
   const auto n_rows = static_cast<std::size_t>(rows);
-  const PackedRows& w_rows = want.packed;
-  const PackedRows s_rows(shown, cols, first, rows);
-  const int padding = (4 - cols % 4) % 4;  // lanes past the last column, equal in every pair
+  const KeyRows& w_rows = want.keys;
+  const KeyRows s_rows(shown, cols, first, rows);
   const std::vector<int>& blanks = want.blanks;
   // same[m][i * rows + j]: the characters (m 0) or cells (m 1) of wanted row i that shown row j
   // has already.
@@ -1005,9 +1000,9 @@ std::vector<Scroll> moved_parts(const WantedRows& want, const std::vector<Look>&
         continue;
       }
       int cells = 0, chars = 0;
-      PackedRows::count(w_rows, i, s_rows, j, cells, chars);
+      KeyRows::count(w_rows, i, s_rows, j, cells, chars);
       same[0][at] = chars;
-      same[1][at] = cells - padding;
+      same[1][at] = cells;
     }
   }
   std::vector<Scroll> out;
