@@ -62,9 +62,17 @@ bool same_look(const Look& a, const Look& b) {
 // A cell that an erase in background `bg` produces.
 bool erasable(const Look& l, int bg) { return l.ch == ' ' && !l.blink && l.bg == bg; }
 
-Look look_of(const Cell& cell) {
+// The code-page bytes that show as a blank.
+struct Blanks {
+  Blanks() {
+    for (int b = 0; b < 256; ++b) is[b] = cp437_to_utf8(static_cast<std::uint8_t>(b)) == " ";
+  }
+  std::array<bool, 256> is{};
+};
+
+Look look_of(const Cell& cell, const Blanks& blanks) {
   const bool blink = (cell.fg & 16) != 0;
-  if (cp437_to_utf8(cell.ch) == " ") {
+  if (blanks.is[cell.ch]) {
     return Look{' ', static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 15), blink};
   }
   return Look{cell.ch, static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 15),
@@ -455,14 +463,6 @@ class RowPainter {
   std::size_t limit_;
 };
 
-// The background most cells of `cells` can be erased to; -1 when none.
-int common_blank_bg(const Look* cells, std::size_t count) {
-  std::array<int, 16> n{};
-  for (std::size_t i = 0; i < count; ++i) n[cells[i].bg & 15] += erasable(cells[i], cells[i].bg);
-  const auto best = std::max_element(n.begin(), n.end());
-  return *best == 0 ? -1 : static_cast<int>(best - n.begin());
-}
-
 // A row whose text moved sideways: the shift (the characters of `want` at column j stand in
 // `shown` at j + shift) that leaves the most characters right, and the first changed column;
 // shift 0 when none leaves more right than it puts wrong. A character delete (a positive shift)
@@ -610,7 +610,17 @@ class Frame {
         head_(static_cast<std::size_t>(n_rows)),
         tail_(static_cast<std::size_t>(n_rows)),
         fg_after_(static_cast<std::size_t>(n_rows) * n_cols),
-        counted_(static_cast<std::size_t>(n_rows) * bit_words) {}
+        counted_(static_cast<std::size_t>(n_rows) * bit_words),
+        blanks_(static_cast<std::size_t>(n_rows)) {
+    for (int r = 1; r <= rows; ++r) {
+      std::array<int, 16>& blanks = blanks_[static_cast<std::size_t>(r - 1)];
+      const Look* w = row(r);
+      for (int c = 0; c < cols; ++c) {
+        blanks[w[c].bg & 15] += erasable(w[c], w[c].bg);
+        inks_[w[c].fg & 15] += !is_blank(w[c]);
+      }
+    }
+  }
 
   const Look* row(int r) const { return want.data() + cell_index(cols, r, 1); }
   // The background most cells of row r can be erased to; -1 when none.
@@ -618,6 +628,18 @@ class Frame {
     learn(r);
     return blank_bg_[static_cast<std::size_t>(r - 1)];
   }
+  // The same for rows `first` to `last`.
+  int blank_bg(int first, int last) const {
+    std::array<int, 16> n{};
+    for (int r = first; r <= last; ++r) {
+      const std::array<int, 16>& blanks = blanks_[static_cast<std::size_t>(r - 1)];
+      for (std::size_t bg = 0; bg < n.size(); ++bg) n[bg] += blanks[bg];
+    }
+    const auto best = std::max_element(n.begin(), n.end());
+    return *best == 0 ? -1 : static_cast<int>(best - n.begin());
+  }
+  // The ink most characters use.
+  int common_ink() const { return static_cast<int>(std::max_element(inks_.begin(), inks_.end()) - inks_.begin()); }
   // How many cells row r starts and ends with that one erase in the background of its first
   // (last) cell makes.
   int head(int r) {
@@ -659,7 +681,7 @@ class Frame {
     if (known_[i]) return;
     known_[i] = true;
     const Look* w = row(r);
-    blank_bg_[i] = common_blank_bg(w, static_cast<std::size_t>(cols));
+    blank_bg_[i] = blank_bg(r, r);
     int head = 0, tail = 0;
     while (head < cols && erasable(w[head], w[0].bg)) ++head;
     while (tail < cols && erasable(w[cols - 1 - tail], w[cols - 1].bg)) ++tail;
@@ -683,6 +705,8 @@ class Frame {
   std::vector<int> head_, tail_;
   std::vector<int> fg_after_;
   std::vector<std::uint64_t> counted_;
+  std::vector<std::array<int, 16>> blanks_;  // per row, the cells an erase in each background makes
+  std::array<int, 16> inks_{};               // the characters in each foreground
 };
 
 // Whether any of the bits `from` to before `to` is set.
@@ -803,10 +827,11 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
 
 // The terminal as it should show: the screen centred on the border colour.
 std::vector<Look> terminal_view(const Screen& screen, int rows, int cols, int top, int left) {
+  static const Blanks blanks;
   std::vector<Look> want(static_cast<std::size_t>(rows) * cols, erased(screen.border() & 15));
   for (int r = 1; r <= screen_rows; ++r) {
-    for (int c = 1; c <= screen_cols; ++c)
-      want[cell_index(cols, top + r, left + c)] = look_of(screen.cell(r, c));
+    Look* row = want.data() + cell_index(cols, top + r, left + 1);
+    for (int c = 1; c <= screen_cols; ++c) row[c - 1] = look_of(screen.cell(r, c), blanks);
   }
   return want;
 }
@@ -867,12 +892,11 @@ struct Scroll {
 
 // Sends the scroll and brings `shown` in line with it: the region, SU or SD, the region reset.
 // The rows it brings in come blank in the background most of them want.
-void scroll(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int cols, const Scroll& s) {
+void scroll(Painter& p, std::vector<Look>& shown, const Frame& frame, const Scroll& s) {
+  const int cols = frame.cols;
   const int n = std::abs(s.k);
   const int new_first = s.k > 0 ? s.last - n + 1 : s.first;
-  const std::size_t new_from = cell_index(cols, new_first, 1);
-  const std::size_t new_end = cell_index(cols, new_first + n, 1);
-  const int bg = std::max(common_blank_bg(want.data() + new_from, new_end - new_from), 0);
+  const int bg = std::max(frame.blank_bg(new_first, new_first + n - 1), 0);
   std::string seq = "\x1b[";
   append_number(seq, s.first);
   seq += ';';
@@ -891,11 +915,11 @@ void scroll(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want,
   std::fill(shown.begin() + at(new_first), shown.begin() + at(new_first + n), erased(bg));
 }
 
-void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Look>& shown,
-                     const std::vector<Look>& want, int cols, const Scroll& s) {
+void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Look>& shown, const Frame& frame,
+                     const Scroll& s) {
   Painter p = start;
   std::vector<Look> scrolled = shown;
-  scroll(p, scrolled, want, cols, s);
+  scroll(p, scrolled, frame, s);
   best.consider(std::move(p), std::move(scrolled));
 }
 
@@ -1051,13 +1075,11 @@ std::vector<Scroll> moved_parts(const WantedRows& want, const std::vector<Look>&
 
 // The whole terminal cleared first, in the background most cells want and with the ink most
 // characters use.
-void consider_clear(Cheapest& best, const Painter& start, const std::vector<Look>& want) {
-  const int bg = std::max(common_blank_bg(want.data(), want.size()), 0);
-  std::array<int, 16> inks{};
-  for (const Look& l : want) inks[l.fg] += !is_blank(l);
+void consider_clear(Cheapest& best, const Painter& start, const Frame& frame) {
+  const int bg = std::max(frame.blank_bg(1, frame.rows), 0);
   Painter p = start;
-  p.erase("\x1b[2J", bg, static_cast<int>(std::max_element(inks.begin(), inks.end()) - inks.begin()));
-  best.consider(std::move(p), std::vector<Look>(want.size(), erased(bg)));
+  p.erase("\x1b[2J", bg, frame.common_ink());
+  best.consider(std::move(p), std::vector<Look>(frame.want.size(), erased(bg)));
 }
 
 // Lines wrapped to at most `width` characters: whole phrases where they fit, else words, else pieces.
@@ -1128,24 +1150,24 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   Cheapest best(frame, cursor_row, cursor_col);
   if (!full) {
     if (const int k = scroll_distance(want, shown_, cols_, top_ + 1); k > 0)
-      consider_scroll(best, start, shown_, want, cols_, Scroll{top_ + 1, top_ + scroll_rows, k});
+      consider_scroll(best, start, shown_, frame, Scroll{top_ + 1, top_ + scroll_rows, k});
     best.consider(start, shown_);
   }
   // Clearing first; in a larger terminal only when its contents are unknown, so that a border
   // that shows is never wiped.
-  if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, want);
+  if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, frame);
   // Parts of the screen moved up or down: scrolled in the terminal, one part or two.
   if (!full) {
     const WantedRows wanted(frame, top_ + 1, screen_rows);
     const std::vector<Scroll> parts = moved_parts(wanted, shown_, cols_, top_ + 1, screen_rows, 2);
-    for (const Scroll& s : parts) consider_scroll(best, start, shown_, want, cols_, s);
+    for (const Scroll& s : parts) consider_scroll(best, start, shown_, frame, s);
     if (!parts.empty()) {
       // A second part that moved, once the first is in its place.
       Painter p = start;
       std::vector<Look> scrolled = shown_;
-      scroll(p, scrolled, want, cols_, parts.front());
+      scroll(p, scrolled, frame, parts.front());
       const std::vector<Scroll> more = moved_parts(wanted, scrolled, cols_, top_ + 1, screen_rows, 1);
-      if (!more.empty()) consider_scroll(best, p, scrolled, want, cols_, more.front());
+      if (!more.empty()) consider_scroll(best, p, scrolled, frame, more.front());
     }
   }
 
