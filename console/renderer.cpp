@@ -300,7 +300,7 @@ struct RowPlan {
 class RowPainter {
  public:
   // A painting that has sent `limit` bytes or more gives up.
-  RowPainter(Painter& p, Look* shown, const Look* want, const int* fg_after, int r,
+  RowPainter(Painter& p, Look* shown, const Look* want, const std::uint8_t* fg_after, int r,
              std::size_t limit = SIZE_MAX)
       : p_(p), shown_(shown), want_(want), fg_after_(fg_after), r_(r), cols_(p.cols), limit_(limit) {}
 
@@ -457,7 +457,7 @@ class RowPainter {
   Painter& p_;
   Look* shown_;
   const Look* want_;
-  const int* fg_after_;
+  const std::uint8_t* fg_after_;
   int r_;
   int cols_;
   std::size_t limit_;
@@ -651,7 +651,7 @@ class Frame {
     return tail_[static_cast<std::size_t>(r - 1)];
   }
   // For each column of row r, the foreground of the next character from there (7 past the last).
-  const int* fg_after(int r) {
+  const std::uint8_t* fg_after(int r) {
     learn(r);
     return fg_after_.data() + cell_index(cols, r, 1);
   }
@@ -687,10 +687,10 @@ class Frame {
     while (tail < cols && erasable(w[cols - 1 - tail], w[cols - 1].bg)) ++tail;
     head_[i] = head;
     tail_[i] = tail;
-    int* fg_after = fg_after_.data() + cell_index(cols, r, 1);
+    std::uint8_t* fg_after = fg_after_.data() + cell_index(cols, r, 1);
     for (int c = cols, fg = 7; c >= 1; --c) {
       if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
-      fg_after[c - 1] = fg;
+      fg_after[c - 1] = static_cast<std::uint8_t>(fg);
     }
     std::uint64_t* counted = counted_.data() + i * bit_words;
     for (int c = 0; c < cols; ++c) {
@@ -703,7 +703,7 @@ class Frame {
   std::vector<bool> known_;
   std::vector<int> blank_bg_;
   std::vector<int> head_, tail_;
-  std::vector<int> fg_after_;
+  std::vector<std::uint8_t> fg_after_;
   std::vector<std::uint64_t> counted_;
   std::vector<std::array<int, 16>> blanks_;  // per row, the cells an erase in each background makes
   std::array<int, 16> inks_{};               // the characters in each foreground
@@ -775,7 +775,7 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
     // A row that is blank in that colour already gains nothing from being erased whole.
     if (whole >= 0 && std::all_of(s, s + cols, [whole](const Look& l) { return erasable(l, whole); }))
       whole = -1;
-    const int* fg_after = frame.fg_after(r);
+    const std::uint8_t* fg_after = frame.fg_after(r);
     std::size_t tried = 0, best = 0, best_size = 0;
     // Plans 0 and 1: without and with the row erased whole; 2: its text shifted sideways first.
     const RowShift shift = row_shift(s, w, cols, first_changed[r], frame.shift_room);
@@ -923,18 +923,15 @@ void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Loo
   best.consider(std::move(p), std::move(scrolled));
 }
 
-// A cell as a word that is equal for cells that look the same. Backgrounds 8 to 15 (only a
+// A cell as 16 bits that are equal for cells that look the same. Backgrounds 8 to 15 (only a
 // border has them) share their keys with 0 to 7: that can only make the estimate of what a
 // scroll keeps a little off, never what is drawn.
-std::uint32_t look_key(const Look& l) {
-  constexpr auto blank_mask = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0xFF, 0, 0x07, 0xFF});
-  constexpr auto mask = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0xFF, 0xFF, 0x07, 0xFF});
-  return std::bit_cast<std::uint32_t>(l) & (l.ch == ' ' ? blank_mask : mask);
+std::uint16_t look_key(const Look& l) {
+  const unsigned fg = l.ch == ' ' ? 0U : l.fg & 15U;
+  return static_cast<std::uint16_t>(l.ch | (l.bg & 7U) << 8 | static_cast<unsigned>(l.blink) << 11 | fg << 12);
 }
-constexpr auto blank_key = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{' ', 0, 0, 0});
-constexpr auto ch_of_key = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0xFF, 0, 0, 0});
 
-// Rows as keys, a word to a cell, so that a pair of rows is compared in few instructions. Rows
+// Rows as keys, so that a pair of rows is compared in few instructions. Rows
 // that are the same are counted once.
 class KeyRows {
  public:
@@ -945,7 +942,7 @@ class KeyRows {
     std::vector<std::uint64_t> hashes(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
       const Look* row = v.data() + cell_index(cols, first + i, 1);
-      std::uint32_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
+      std::uint16_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
       std::uint64_t h = 0;
       for (std::size_t c = 0; c < cols_; ++c) {
         keys[c] = look_key(row[c]);
@@ -965,13 +962,13 @@ class KeyRows {
   int same_as(int i) const { return same_as_[static_cast<std::size_t>(i)]; }
   // The cells and the characters of row i of `a` that row j of `b` has.
   static void count(const KeyRows& a, int i, const KeyRows& b, int j, int& cells, int& chars) {
-    const std::uint32_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.cols_;
-    const std::uint32_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.cols_;
+    const std::uint16_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.cols_;
+    const std::uint16_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.cols_;
     int n = 0, m = 0;
     for (std::size_t c = 0; c < a.cols_; ++c) {
       const bool equal = x[c] == y[c];
       n += equal;
-      m += equal && (x[c] & ch_of_key) != blank_key;
+      m += equal && (x[c] & 0xFF) != ' ';
     }
     cells = n;
     chars = m;
@@ -979,7 +976,7 @@ class KeyRows {
 
  private:
   std::size_t cols_;
-  std::vector<std::uint32_t> keys_;
+  std::vector<std::uint16_t> keys_;
   std::vector<int> same_as_;
 };
 
