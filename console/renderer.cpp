@@ -475,10 +475,10 @@ struct RowShift {
 
 // A cell as one word, equal for cells that look the same (a blank's foreground left out).
 std::uint32_t look_word(const Look& l) {
-  return static_cast<std::uint32_t>(l.ch) | (l.ch == ' ' ? 0U : static_cast<std::uint32_t>(l.fg) << 8) |
-         static_cast<std::uint32_t>(l.bg) << 16 | static_cast<std::uint32_t>(l.blink) << 24;
+  constexpr auto blank_mask = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0xFF, 0, 0xFF, 0xFF});
+  return std::bit_cast<std::uint32_t>(l) & (l.ch == ' ' ? blank_mask : 0xFFFFFFFFU);
 }
-constexpr std::uint32_t no_word = 0xFFFFFFFF;  // the word of no cell
+constexpr std::uint32_t no_word = 0xFFFFFFFF;  // the word of no cell: no foreground is 0xFF
 
 // Room for row_shift, reused from row to row.
 struct ShiftRoom {
@@ -639,7 +639,9 @@ class Frame {
     return *best == 0 ? -1 : static_cast<int>(best - n.begin());
   }
   // The ink most characters use.
-  int common_ink() const { return static_cast<int>(std::max_element(inks_.begin(), inks_.end()) - inks_.begin()); }
+  int common_ink() const {
+    return static_cast<int>(std::max_element(inks_.begin(), inks_.end()) - inks_.begin());
+  }
   // How many cells row r starts and ends with that one erase in the background of its first
   // (last) cell makes.
   int head(int r) {
@@ -711,8 +713,12 @@ class Frame {
 
 // Whether any of the bits `from` to before `to` is set.
 bool any_bit(const std::uint64_t* bits, int from, int to) {
-  for (int c = from; c < to; ++c) {
-    if ((bits[c / 64] >> (c % 64) & 1) != 0) return true;
+  while (from < to) {
+    const int k = from / 64;
+    const int end = std::min(to - 64 * k, 64);
+    const std::uint64_t below_end = end == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << end) - 1;
+    if ((bits[k] & below_end & ~std::uint64_t{0} << (from % 64)) != 0) return true;
+    from = 64 * (k + 1);
   }
   return false;
 }
@@ -866,7 +872,21 @@ class Cheapest {
 // How far the 24 rows from terminal row `first` have moved up from `shown` to `want`: the
 // distance that matches the most rows, when that beats not moving; else 0.
 int scroll_distance(const std::vector<Look>& want, const std::vector<Look>& shown, int cols, int first) {
+  // Rows are told apart by a hash of their looks first.
+  const auto hashes = [&](const std::vector<Look>& v) {
+    std::array<std::uint64_t, scroll_rows> h{};
+    for (int i = 0; i < scroll_rows; ++i) {
+      const Look* row = v.data() + cell_index(cols, first + i, 1);
+      for (int c = 0; c < cols; ++c)
+        h[static_cast<std::size_t>(i)] =
+            (h[static_cast<std::size_t>(i)] ^ look_word(row[c])) * 0x9E3779B97F4A7C15ULL;
+    }
+    return h;
+  };
+  const std::array<std::uint64_t, scroll_rows> want_hash = hashes(want), shown_hash = hashes(shown);
   const auto row_equal = [&](int wr, int sr) {
+    if (want_hash[static_cast<std::size_t>(wr - first)] != shown_hash[static_cast<std::size_t>(sr - first)])
+      return false;
     const auto w = want.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, wr, 1));
     return std::equal(w, w + cols, shown.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, sr, 1)));
   };
@@ -928,7 +948,8 @@ void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Loo
 // scroll keeps a little off, never what is drawn.
 std::uint16_t look_key(const Look& l) {
   const unsigned fg = l.ch == ' ' ? 0U : l.fg & 15U;
-  return static_cast<std::uint16_t>(l.ch | (l.bg & 7U) << 8 | static_cast<unsigned>(l.blink) << 11 | fg << 12);
+  return static_cast<std::uint16_t>(l.ch | (l.bg & 7U) << 8 | static_cast<unsigned>(l.blink) << 11 |
+                                    fg << 12);
 }
 
 // Rows as keys, so that a pair of rows is compared in few instructions. Rows
