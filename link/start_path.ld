@@ -70,6 +70,7 @@ SECTIONS
     *(.text._ZN8fairwick7console12_GLOBAL__N_16scrollERNS1_7PainterERSt6vectorINS0_8Renderer4LookESaIS6_EERKNS1_5FrameERKNS1_6ScrollE)
     *(.text._ZN8fairwick7console12_GLOBAL__N_17KeyRowsC2ERKSt6vectorINS0_8Renderer4LookESaIS5_EEiii.constprop.0)
     *(.text._ZN8fairwick7console12_GLOBAL__N_17Painter4needEiiii)
+    *(.text._ZN8fairwick7console12_GLOBAL__N_17any_bitEPKmii)
     *(.text._ZN8fairwick7console12_GLOBAL__N_17releaseERiS2_)
     *(.text._ZN8fairwick7console12_GLOBAL__N_18Cheapest8considerENS1_7PainterESt6vectorINS0_8Renderer4LookESaIS6_EE.part.0)
     *(.text._ZN8fairwick7console13cp437_to_utf8Eh)
