@@ -497,7 +497,7 @@ RowShift row_shift(const Look* shown, const Look* want, int cols, int at, ShiftR
   RowShift best;
   // A shifted character only comes from a column at `at` or after it: the others match nothing.
   const auto n_cols = static_cast<std::size_t>(cols);
-  room.shown.assign(n_cols + 2 * most + 1, no_word);
+  room.shown.assign(n_cols + std::size_t{2 * most + 1}, no_word);
   std::uint32_t* s = room.shown.data() + most;  // s[c]: column c
   std::uint64_t held = 0;                       // the bits of the words from `at` on
   for (int c = at; c <= cols; ++c) {
