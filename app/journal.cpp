@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,12 +19,18 @@ namespace fairwick::app {
 
 namespace {
 
-// Numbers written shortest and read back exactly.
+// Numbers read back exactly: whole numbers in decimal, a float by its bits in hexadecimal (the
+// library's decimal float conversions would link the maths library into every start).
 template <typename T>
 void put_number(std::string& out, T value) {
   char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  out.append(text, ec == std::errc() ? end : text);
+  std::to_chars_result done{};
+  if constexpr (std::is_same_v<T, float>) {
+    done = std::to_chars(text, text + sizeof text, std::bit_cast<std::uint32_t>(value), 16);
+  } else {
+    done = std::to_chars(text, text + sizeof text, value);
+  }
+  out.append(text, done.ec == std::errc() ? done.ptr : text);
 }
 
 template <typename T, std::size_t N>
@@ -108,8 +115,15 @@ class Fields {
   bool next(T& value) {
     if (at_ >= values_.size()) return false;
     const std::string_view v = values_[at_++];
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    return ec == std::errc() && end == v.data() + v.size();
+    if constexpr (std::is_same_v<T, float>) {
+      std::uint32_t bits = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), bits, 16);
+      value = std::bit_cast<float>(bits);
+      return ec == std::errc() && end == v.data() + v.size();
+    } else {
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+      return ec == std::errc() && end == v.data() + v.size();
+    }
   }
   bool line_done() const { return at_ == values_.size(); }
   template <typename T, std::size_t N>

@@ -186,6 +186,9 @@ std::vector<Group> groups(const League& league) {
 }
 
 // How player p's handicap moved since `before`: the same name there, preferring the same number.
+// Half away from zero, as std::round does, without the maths library that the start would map.
+double nearest(double x) { return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5); }
+
 std::string handicap_move(const League& now, int p, const League* before) {
   if (before == nullptr) return "\xE2\x80\x93";  // en dash
   const std::string& name = now.roster.player_name[p];
@@ -198,9 +201,9 @@ std::string handicap_move(const League& now, int p, const League* before) {
     }
   }
   if (q == 0) return "new";
-  const double move = std::round((console::text_value(now.roster.handicap[p]) -
-                                  console::text_value(before->roster.handicap[q])) *
-                                 100) /
+  const double move = nearest((console::text_value(now.roster.handicap[p]) -
+                               console::text_value(before->roster.handicap[q])) *
+                              100) /
                       100;
   return move == 0 ? "0.00" : format("%+.2f", move);
 }
@@ -213,7 +216,15 @@ constexpr std::array<const char*, max_teams> colours = {"#1f5fa8", "#c0392b", "#
 double nice_step(double span) {
   if (span <= 0) return 1;
   const double raw = span / 5;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  // The largest power of ten not above `raw`, each one exact or one correctly rounded division.
+  double power = 1;
+  if (raw >= 1) {
+    while (power * 10 <= raw) power *= 10;
+  } else {
+    double down = 1;
+    while (1 / down > raw) down *= 10;
+    power = 1 / down;
+  }
   for (const double f : {1.0, 2.0, 5.0}) {
     if (raw <= f * power) return f * power;
   }
@@ -364,7 +375,7 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
              weeks.front().day + " to " + weeks.back().day +
              ". The same numbers are in the table below the chart.");
   page.raw("</desc>\n");
-  const long ticks = std::lround((high - low) / step);
+  const long ticks = static_cast<long>(nearest((high - low) / step));
   for (long i = 0; i <= ticks; ++i) {
     const double v = low + static_cast<double>(i) * step;
     const std::string yy = coord(y(v));
