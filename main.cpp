@@ -11,7 +11,6 @@
 #include "app/chain.hpp"
 #include "app/journal.hpp"
 #include "app/wiring.hpp"
-#include "common/escaped.hpp"
 #include "console/print_service.hpp"
 #include "console/printer.hpp"
 #include "console/terminal.hpp"
@@ -19,6 +18,7 @@
 #include "league/journal.hpp"
 #include "league/league_file.hpp"
 #include "league/new_league.hpp"
+#include "text/escaped.hpp"
 
 namespace {
 
@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, "fairwick: unknown argument '%s'\n%s", fairwick::escaped_controls(arg).c_str(),
-                   usage);
+      std::fprintf(stderr, "fairwick: unknown argument '%s'\n%s",
+                   fairwick::text::escaped_controls(arg).c_str(), usage);
       return 2;
     }
   }

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "console/cp437.hpp"
-#include "console/numbers.hpp"
 #include "league/league.hpp"
+#include "text/cp437.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::app {
 
@@ -37,7 +37,7 @@ void press_any_key(console::Console& c, int column) {
 
 char key_letter(const std::string& key) {
   if (key.size() != 1) return 0;
-  return static_cast<char>(console::cp437_upper(static_cast<std::uint8_t>(key[0])));
+  return static_cast<char>(text::cp437_upper(static_cast<std::uint8_t>(key[0])));
 }
 
 std::string wait_menu_key(console::Console& c, std::string_view keys) {
@@ -54,9 +54,7 @@ std::string input_text_until(console::Console& c, std::string_view prompt, bool 
   }
 }
 
-int choice_number(const std::string& key) {
-  return league::whole(console::to_single(console::text_value(key)));
-}
+int choice_number(const std::string& key) { return league::whole(text::to_single(text::text_value(key))); }
 
 bool is_yes(const std::string& key) { return key == "Y" || key == "y"; }
 

@@ -3,9 +3,9 @@
 
 #include "app/app.hpp"
 #include "app/dialogs.hpp"
-#include "console/cp437.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
+#include "text/cp437.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::app {
 
@@ -14,13 +14,13 @@ namespace {
 bool menu_key_accepted(const std::string& key) {
   if (key.size() != 1) return false;
   if (key[0] >= '1' && key[0] <= '8') return true;
-  const char upper = static_cast<char>(console::cp437_upper(static_cast<std::uint8_t>(key[0])));
+  const char upper = static_cast<char>(text::cp437_upper(static_cast<std::uint8_t>(key[0])));
   // "E" corrects entries; the menu does not name it, so its text stays as it always was.
   return upper == 'X' || upper == 'P' || upper == 'S' || upper == 'C' || upper == 'E';
 }
 
 std::string menu_number(const std::string& key) {
-  switch (console::cp437_upper(static_cast<std::uint8_t>(key[0]))) {
+  switch (text::cp437_upper(static_cast<std::uint8_t>(key[0]))) {
     case 'X':
       return "9";
     case 'C':

@@ -15,8 +15,8 @@
 #include <utility>
 
 #include "common/failure.hpp"
-#include "console/cp437.hpp"
 #include "console/cups_library.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::console {
 
@@ -65,7 +65,7 @@ std::string scheduler() {
 Failure failure(const std::string& utf8_why) {
   const std::string prefix = "print service: ";
   const std::string queue = "queue ";
-  const std::string why = utf8_to_cp437(utf8_why);
+  const std::string why = text::utf8_to_cp437(utf8_why);
   if (why.rfind(queue, 0) != 0) return Failure(prefix + why);
   const std::size_t name_size = std::min(why.find(' ', queue.size()), why.size()) - queue.size();
   return Failure(prefix + why, prefix.size() + queue.size(), name_size);
@@ -275,12 +275,12 @@ bool holds_job(http_t* http, const Queue& q, const std::string& uuid) {
 // scheduler answered that it did not take it.
 bool submit(http_t* http, const Queue& q, const std::string& title, const std::string& uuid,
             const std::string& printout) {
-  const std::string document = q.raw ? printer_code_page(printout) : printout_to_utf8(printout);
+  const std::string document = q.raw ? text::printer_code_page(printout) : text::printout_to_utf8(printout);
   const Ipp request(cups().ippNewRequest(IPP_OP_PRINT_JOB));
   cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, q.uri.c_str());
   cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                       cups().cupsUser());
-  const std::string job_name = printout_to_utf8(title);
+  const std::string job_name = text::printout_to_utf8(title);
   cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job_name.c_str());
   JobOptions(q).encode(request.get());
   cups().ippAddString(request.get(), IPP_TAG_JOB, IPP_TAG_URI, "job-uuid", nullptr, uuid.c_str());
@@ -357,7 +357,7 @@ std::optional<std::string> PrintServicePort::missing_destination(const std::stri
     const Http http = connect();
     find_queue(http.get(), destination);
   } catch (const QueueNotFound& e) {
-    return printout_to_utf8(e.what());
+    return text::printout_to_utf8(e.what());
   } catch (const PrinterNotReady&) {
   } catch (const Failure&) {
   }

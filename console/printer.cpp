@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "common/write_all.hpp"
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::console {
 
@@ -68,7 +68,7 @@ void DevicePort::send(std::string_view bytes) {
     fd_ = fd;
   }
   // A printer file is read on terminals too (cat): no byte of a league text reaches it as a control.
-  const std::string printable = printer_code_page(bytes);
+  const std::string printable = text::printer_code_page(bytes);
   const int err = write_all(fd_, printable.data(), printable.size(), wait_ms_);
   if (err == ETIMEDOUT) raise_printer_error(path_, err);  // it takes nothing: not ready, still open
   if (err != 0) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/numbers.hpp"
 #include "league/league_file.hpp"
 #include "league/roster_rules.hpp"
 #include "league/unicode_text.hpp"
 #include "league/weekly_rules.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -152,8 +152,8 @@ std::vector<KeptLeague> kept_leagues_of(DiskStore& store, std::string_view leagu
         }
         const int teams = whole_team_count(lg.settings.team_count).value_or(max_teams);
         double points = 0;
-        for (int t = 1; t <= teams; ++t) points += console::text_value(lg.teams.team_points[t]);
-        kept.team_points = console::to_single(points);
+        for (int t = 1; t <= teams; ++t) points += text::text_value(lg.teams.team_points[t]);
+        kept.team_points = text::to_single(points);
         kept.title = utf8_text(lg.settings.league_name);
       }
     }
@@ -198,7 +198,7 @@ std::string history_listing(const std::vector<KeptLeague>& leagues) {
   for (const KeptLeague& league : leagues) {
     std::string text = padded(league.entry.file_name, 30) + "  " + league.saved + "  ";
     if (league.complete) {
-      std::string points = console::number_text(league.team_points);
+      std::string points = text::number_text(league.team_points);
       points.erase(0, points.find_first_not_of(' '));
       text += padded(counted(league.players, "player", "players"), 11) + "  " +
               padded(counted(league.scores, "score", "scores"), 11) + "  " +

@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "common/failure.hpp"
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
 namespace {
 
-using console::number_text;
-using console::text_value;
-using console::to_single;
+using text::number_text;
+using text::text_value;
+using text::to_single;
 
 constexpr char end_of_file_mark = '\x1a';
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/dialogs.hpp"
-#include "console/numbers.hpp"
 #include "league/setup_rules.hpp"
 #include "roster/roster.hpp"
 #include "setup/setup.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::setup {
 

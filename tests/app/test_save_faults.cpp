@@ -15,7 +15,6 @@
 #include <set>
 
 #include "app/wiring.hpp"
-#include "console/cp437.hpp"
 #include "console/terminal.hpp"
 #include "league/files.hpp"
 #include "league/league_file.hpp"
@@ -23,6 +22,7 @@
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "support/scripted_keys.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::app {
 namespace {
@@ -90,7 +90,7 @@ TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
       }
       const std::string shown = screen_text(wired.console);
       EXPECT_NE(shown.find("THE DATA COULD NOT BE SAVED"), std::string::npos) << shown;
-      EXPECT_NE(shown.find(console::upper_case(std::strerror(EIO))), std::string::npos) << shown;
+      EXPECT_NE(shown.find(text::upper_case(std::strerror(EIO))), std::string::npos) << shown;
       EXPECT_EQ(names_in(dir.path), before);
       if (existed) {
         EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), old_file);

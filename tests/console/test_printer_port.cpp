@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/printer.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::console {
 namespace {
@@ -63,7 +63,7 @@ TEST(DevicePort, ControlBytesOfATextAreNeverSentAsControls) {
   Printer printer(memory, [] {});
   printer.print_text(text);
   printer.print_control("\f");
-  EXPECT_EQ(printout_to_utf8(memory.bytes),
+  EXPECT_EQ(text::printout_to_utf8(memory.bytes),
             "A\xe2\x86\x90]52;c;SGk=\xe2\x80\xa2"
             "B?C?D?E\xe2\x98\xba"
             "F\xe2\x8c\x82"

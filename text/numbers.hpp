@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace fairwick::console {
+namespace fairwick::text {
 
 // Text form of a single-precision value: a sign position (blank or "-") and at most seven
 // significant digits, plain where that takes at most seven digits on either side of the
@@ -42,4 +42,4 @@ struct NumberScan {
 // and tabs between its characters are ignored, as in typed lines; otherwise a blank ends it.
 NumberScan scan_number(std::string_view text, std::size_t pos, bool blanks_inside);
 
-}  // namespace fairwick::console
+}  // namespace fairwick::text

@@ -1,12 +1,12 @@
 // The code page 437 tables: byte to Unicode (as UTF-8) for showing, Unicode to byte for
 // typing, and the capital letters of the code page.
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace fairwick::console {
+namespace fairwick::text {
 
 namespace {
 
@@ -216,4 +216,4 @@ std::string utf8_to_cp437(std::string_view text) {
   return out;
 }
 
-}  // namespace fairwick::console
+}  // namespace fairwick::text

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
-namespace fairwick::console {
+namespace fairwick::text {
 namespace {
 
 TEST(NumberText, SinglePrecisionForms) {
@@ -105,4 +105,4 @@ TEST(RoundHalfEven, AgreesWithTheLibrary) {
 }
 
 }  // namespace
-}  // namespace fairwick::console
+}  // namespace fairwick::text

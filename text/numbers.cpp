@@ -1,4 +1,4 @@
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 #include <cfloat>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace fairwick::console {
+namespace fairwick::text {
 
 namespace {
 
@@ -185,4 +185,4 @@ double text_value(std::string_view text) {
   return scan_number(text, i, true).value;
 }
 
-}  // namespace fairwick::console
+}  // namespace fairwick::text

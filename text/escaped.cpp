@@ -1,8 +1,8 @@
-#include "common/escaped.hpp"
+#include "text/escaped.hpp"
 
 #include <cstdint>
 
-namespace fairwick {
+namespace fairwick::text {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::string escaped_controls(std::string_view text) {
   return out;
 }
 
-}  // namespace fairwick
+}  // namespace fairwick::text

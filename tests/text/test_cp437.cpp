@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
-namespace fairwick::console {
+namespace fairwick::text {
 namespace {
 
 // The code point of a UTF-8 text holding one character.
@@ -106,4 +106,4 @@ TEST(Cp437, Utf8TextAsTheConsoleShowsIt) {
 }
 
 }  // namespace
-}  // namespace fairwick::console
+}  // namespace fairwick::text

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace fairwick::console {
+namespace fairwick::text {
 
 // The UTF-8 form of a code-page byte as the console shows it (0x01 is U+263A, 0xB3 is U+2502 ...).
 // Byte 0 shows as a blank.
@@ -36,4 +36,4 @@ std::string upper_case(std::string_view text);
 // and for each byte that is not part of valid UTF-8.
 std::string utf8_to_cp437(std::string_view text);
 
-}  // namespace fairwick::console
+}  // namespace fairwick::text

@@ -2,9 +2,9 @@
 // characters the console shows, the printer's controls stay.
 #include <gtest/gtest.h>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
-namespace fairwick::console {
+namespace fairwick::text {
 namespace {
 
 TEST(PrintoutToUtf8, CodePageLettersBecomeTheirCharactersAndControlsStay) {
@@ -39,4 +39,4 @@ TEST(PrintoutToUtf8, EveryByteGivesValidUtf8) {
 }
 
 }  // namespace
-}  // namespace fairwick::console
+}  // namespace fairwick::text
