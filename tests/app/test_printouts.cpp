@@ -81,7 +81,7 @@ struct EndingPort : fairwick::testing::MemoryPort {
   void end_printout() override {
     if (not_ready_ends > 0) {
       --not_ready_ends;
-      throw console::PrinterNotReady("queue stopped");
+      throw printing::PrinterNotReady("queue stopped");
     }
     if (refuse) throw Failure("print service: queue refused the job");
     MemoryPort::end_printout();
@@ -92,7 +92,7 @@ struct EndingPort : fairwick::testing::MemoryPort {
 
 TEST_F(PrintoutsTest, TheEndOfAPrintoutIsWaitedForAndMayFail) {
   EndingPort port;
-  console::Printer printer(port, [&] { printer_not_ready(t.console); });
+  printing::Printer printer(port, [&] { printer_not_ready(t.console); });
   App a{t.console, printer, t.league, t.files};
   port.not_ready_ends = 2;
   t.keys.add("p");

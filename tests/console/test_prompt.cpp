@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
-#include "console/printer.hpp"
+#include "printing/printer.hpp"
 #include "support/fixtures.hpp"
 #include "support/scripted_keys.hpp"
 

@@ -34,7 +34,7 @@ struct ViewedApp {
   Snapshots view;
   console::Console console{keys, &view};
   fairwick::testing::MemoryPort port;
-  console::Printer printer{port, [] {}};
+  printing::Printer printer{port, [] {}};
   league::League league;
   fairwick::testing::MemoryStore files;
   app::App app{console, printer, league, files};

@@ -1,7 +1,7 @@
 // The print service port: the queue looked up and checked with the scheduler, each printout
 // held until complete and handed over as one Print-Job request. Every call to the scheduler is
 // bounded in time; no password is ever asked for on the terminal.
-#include "console/print_service.hpp"
+#include "printing/print_service.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,10 +15,10 @@
 #include <utility>
 
 #include "common/failure.hpp"
-#include "console/cups_library.hpp"
+#include "printing/cups_library.hpp"
 #include "text/cp437.hpp"
 
-namespace fairwick::console {
+namespace fairwick::printing {
 
 namespace {
 
@@ -364,4 +364,4 @@ std::optional<std::string> PrintServicePort::missing_destination(const std::stri
   return std::nullopt;
 }
 
-}  // namespace fairwick::console
+}  // namespace fairwick::printing

@@ -3,10 +3,10 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include "console/print_service.hpp"
+#include "printing/print_service.hpp"
 #include "support/fixtures.hpp"
 
-namespace fairwick::console {
+namespace fairwick::printing {
 namespace {
 
 struct NoScheduler : ::testing::Test {
@@ -32,4 +32,4 @@ TEST_F(NoScheduler, AQueueIsNotCalledMissingWhenNoSchedulerAnswers) {
 }
 
 }  // namespace
-}  // namespace fairwick::console
+}  // namespace fairwick::printing

@@ -5,7 +5,7 @@
 
 #include <cups/cups.h>
 
-namespace fairwick::console {
+namespace fairwick::printing {
 
 // The library's functions that the print service port calls. Each pointer has the type of the
 // function's declaration in the libcups headers, so a call that does not fit does not compile.
@@ -60,4 +60,4 @@ CupsLibrary load_cups_library(const char* name);
 // Throws Failure as load_cups_library does.
 const CupsLibrary& cups_library();
 
-}  // namespace fairwick::console
+}  // namespace fairwick::printing

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.hpp"
+#include "printing/printer.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "text/cp437.hpp"
 
-namespace fairwick::console {
+namespace fairwick::printing {
 namespace {
 
 using fairwick::testing::file_contents;
@@ -149,4 +149,4 @@ TEST(DevicePort, OtherErrorsAreFailuresWithTheirReason) {
 }
 
 }  // namespace
-}  // namespace fairwick::console
+}  // namespace fairwick::printing

@@ -1,4 +1,4 @@
-#include "console/printer.hpp"
+#include "printing/printer.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include "common/write_all.hpp"
 #include "text/cp437.hpp"
 
-namespace fairwick::console {
+namespace fairwick::printing {
 
 namespace {
 
@@ -81,7 +81,7 @@ Printer::Printer(PrinterPort& port, std::function<void()> not_ready)
     : port_(port), not_ready_(std::move(not_ready)) {}
 
 void Printer::Device::put(std::uint8_t ch) {
-  if (col > print_width) line_end();
+  if (col > console::print_width) line_end();
   // The printer's own controls come only from the printer: in a text they are marks.
   if (!own_control && (ch == '\r' || ch == '\n' || ch == '\f')) ch = '?';
   statement += static_cast<char>(ch);
@@ -120,26 +120,26 @@ void Printer::end_printout() {
 
 void Printer::cancel_printout() noexcept { port_.cancel_printout(); }
 
-void Printer::tab_to(int n) { place_tab(device_, n); }
+void Printer::tab_to(int n) { console::place_tab(device_, n); }
 
-void Printer::print_text(std::string_view text, End end) {
-  place_text(device_, text, end);
-  if (end == End::line) send_statement();
+void Printer::print_text(std::string_view text, console::End end) {
+  console::place_text(device_, text, end);
+  if (end == console::End::line) send_statement();
 }
 
-void Printer::print_number(float value, End end) {
-  place_number(device_, value, end);
-  if (end == End::line) send_statement();
+void Printer::print_number(float value, console::End end) {
+  console::place_number(device_, value, end);
+  if (end == console::End::line) send_statement();
 }
 
-void Printer::print_double(double value, End end) {
-  place_double(device_, value, end);
-  if (end == End::line) send_statement();
+void Printer::print_double(double value, console::End end) {
+  console::place_double(device_, value, end);
+  if (end == console::End::line) send_statement();
 }
 
 void Printer::print_control(std::string_view controls) {
   device_.own_control = true;
-  place_text(device_, controls, End::line);
+  console::place_text(device_, controls, console::End::line);
   device_.own_control = false;
   send_statement();
 }
@@ -149,4 +149,4 @@ void Printer::print_line() {
   send_statement();
 }
 
-}  // namespace fairwick::console
+}  // namespace fairwick::printing

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/printer.hpp"
+#include "printing/printer.hpp"
 
-namespace fairwick::console {
+namespace fairwick::printing {
 
 // Printouts as jobs on the queue `destination`, named as `lp -d` takes it ("NAME" or
 // "NAME/INSTANCE"); empty for the user's default destination.
@@ -59,4 +59,4 @@ class PrintServicePort : public PrinterPort {
 // The title a printout gets when bytes come without one being announced.
 inline constexpr std::string_view untitled_printout = "FAIRWICK printout";
 
-}  // namespace fairwick::console
+}  // namespace fairwick::printing

@@ -1,6 +1,6 @@
 // libcups through the dynamic loader: loaded once, never unloaded, since libcups keeps state of
 // its own (the server, the last error, the password callback) for the whole run.
-#include "console/cups_library.hpp"
+#include "printing/cups_library.hpp"
 
 #include <dlfcn.h>
 
@@ -8,7 +8,7 @@
 
 #include "common/failure.hpp"
 
-namespace fairwick::console {
+namespace fairwick::printing {
 
 namespace {
 
@@ -85,4 +85,4 @@ const CupsLibrary& cups_library() {
   return cups;
 }
 
-}  // namespace fairwick::console
+}  // namespace fairwick::printing

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/failure.hpp"
-#include "console/cups_library.hpp"
+#include "printing/cups_library.hpp"
 
-namespace fairwick::console {
+namespace fairwick::printing {
 namespace {
 
 std::string refusal(const char* name) {
@@ -39,4 +39,4 @@ TEST(CupsLibrary, ALibraryThatCannotBeLoadedOrIsNotLibcupsIsRefusedWithTheReason
 }
 
 }  // namespace
-}  // namespace fairwick::console
+}  // namespace fairwick::printing

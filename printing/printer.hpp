@@ -10,7 +10,7 @@
 #include "common/failure.hpp"
 #include "console/layout.hpp"
 
-namespace fairwick::console {
+namespace fairwick::printing {
 
 // The printer is switched off or not ready; the statement can be sent again later.
 struct PrinterNotReady : std::runtime_error {
@@ -63,9 +63,9 @@ class Printer {
   Printer(PrinterPort& port, std::function<void()> not_ready);
 
   void tab_to(int n);
-  void print_text(std::string_view text, End end = End::line);
-  void print_number(float value, End end = End::line);
-  void print_double(double value, End end = End::line);
+  void print_text(std::string_view text, console::End end = console::End::line);
+  void print_number(float value, console::End end = console::End::line);
+  void print_double(double value, console::End end = console::End::line);
   void print_line();
   // A print statement of the printer's own controls: "\f" for a page break, a line feed. In any
   // other printed text, a form feed, carriage return or line feed is no control: it prints as "?".
@@ -80,7 +80,7 @@ class Printer {
   int column() const { return device_.col; }
 
  private:
-  struct Device : LineDevice {
+  struct Device : console::LineDevice {
     int column() const override { return col; }
     void put(std::uint8_t ch) override;
     void line_end() override;
@@ -98,4 +98,4 @@ class Printer {
   Device device_;
 };
 
-}  // namespace fairwick::console
+}  // namespace fairwick::printing
