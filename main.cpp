@@ -12,12 +12,12 @@
 #include "app/journal.hpp"
 #include "app/wiring.hpp"
 #include "console/terminal.hpp"
-#include "league/files.hpp"
-#include "league/journal.hpp"
-#include "league/league_file.hpp"
-#include "league/new_league.hpp"
 #include "printing/print_service.hpp"
 #include "printing/printer.hpp"
+#include "storage/files.hpp"
+#include "storage/journal.hpp"
+#include "storage/league_file.hpp"
+#include "storage/new_league.hpp"
 #include "text/escaped.hpp"
 
 namespace {

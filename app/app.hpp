@@ -7,9 +7,9 @@
 #include "app/session.hpp"
 #include "app/step.hpp"
 #include "console/console.hpp"
-#include "league/files.hpp"
 #include "league/league.hpp"
 #include "printing/printer.hpp"
+#include "storage/files.hpp"
 
 namespace fairwick::app {
 

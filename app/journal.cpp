@@ -10,8 +10,8 @@
 
 #include "app/app.hpp"
 #include "app/notices.hpp"
-#include "league/history.hpp"
-#include "league/league_file.hpp"
+#include "storage/history.hpp"
+#include "storage/league_file.hpp"
 #include "text/cp437.hpp"
 
 namespace fairwick::app {

@@ -4,7 +4,7 @@
 #include "app/app.hpp"
 #include "app/journal.hpp"
 #include "app/notices.hpp"
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "text/cp437.hpp"
 #include "text/numbers.hpp"
 

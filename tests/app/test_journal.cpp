@@ -11,9 +11,9 @@
 
 #include "app/journal.hpp"
 #include "app/wiring.hpp"
-#include "league/history.hpp"
-#include "league/journal.hpp"
-#include "league/league_file.hpp"
+#include "storage/history.hpp"
+#include "storage/journal.hpp"
+#include "storage/league_file.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"

@@ -2,7 +2,7 @@
 // parts, the statistics listing, and printouts given up at the printer message or cut short.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "support/harness.hpp"
 #include "weekly/week_fixture.hpp"
 

@@ -16,8 +16,8 @@
 
 #include "app/wiring.hpp"
 #include "console/terminal.hpp"
-#include "league/files.hpp"
-#include "league/league_file.hpp"
+#include "storage/files.hpp"
+#include "storage/league_file.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"

@@ -6,7 +6,7 @@
 
 #include "console/console.hpp"
 #include "league/handicap.hpp"
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "text/numbers.hpp"
 
 namespace {

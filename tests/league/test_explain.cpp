@@ -9,9 +9,9 @@
 #include <string>
 
 #include "league/explain.hpp"
-#include "league/files.hpp"
 #include "league/handicap.hpp"
-#include "league/league_file.hpp"
+#include "storage/files.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 #include "text/numbers.hpp"
 

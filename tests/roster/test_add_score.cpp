@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "league/handicap.hpp"
-#include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 #include "text/numbers.hpp"

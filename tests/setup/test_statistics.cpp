@@ -1,8 +1,8 @@
 // The statistics printout: its golden bytes, and what follows when the printer fails.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
 #include "setup/setup.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "league/new_league.hpp"
+#include "storage/new_league.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 

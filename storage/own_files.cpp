@@ -1,4 +1,4 @@
-#include "league/own_files.hpp"
+#include "storage/own_files.hpp"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "league/history.hpp"
+#include "storage/history.hpp"
 
 namespace fairwick::league {
 

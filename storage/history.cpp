@@ -1,12 +1,12 @@
-#include "league/history.hpp"
+#include "storage/history.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "league/league_file.hpp"
 #include "league/roster_rules.hpp"
 #include "league/unicode_text.hpp"
 #include "league/weekly_rules.hpp"
+#include "storage/league_file.hpp"
 #include "text/numbers.hpp"
 
 namespace fairwick::league {

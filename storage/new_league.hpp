@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/failure.hpp"
-#include "league/system_calls.hpp"
+#include "storage/system_calls.hpp"
 
 namespace fairwick::league {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "league/system_calls.hpp"
+#include "storage/system_calls.hpp"
 
 namespace fairwick::league {
 
@@ -97,7 +97,7 @@ class DiskStore : public FileStore {
   // .fairwick-new-XXXXXX). Only with the lock held.
   void remove_leftovers(const std::string& name);
 
-  // From now on each save keeps the file it replaces in NAME.history/ (league/history.hpp). A
+  // From now on each save keeps the file it replaces in NAME.history/ (storage/history.hpp). A
   // save goes on when that cannot be done; history_problem() then says why.
   void keep_history();
   // As keep_history, but a save whose old file cannot be kept fails, leaving the file as it was.

@@ -1,4 +1,4 @@
-#include "league/files.hpp"
+#include "storage/files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "league/history.hpp"
+#include "storage/history.hpp"
 
 namespace fairwick::league {
 

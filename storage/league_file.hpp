@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "league/files.hpp"
 #include "league/league.hpp"
+#include "storage/files.hpp"
 
 namespace fairwick::league {
 

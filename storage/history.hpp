@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "league/files.hpp"
+#include "storage/files.hpp"
 
 namespace fairwick::league {
 

@@ -1,4 +1,4 @@
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "league/system_calls.hpp"
+#include "storage/system_calls.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "league/new_league.hpp"
+#include "storage/new_league.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "league/files.hpp"
 #include "new_league_bytes.hpp"
+#include "storage/files.hpp"
 
 namespace fairwick::league {
 

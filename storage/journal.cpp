@@ -1,4 +1,4 @@
-#include "league/journal.hpp"
+#include "storage/journal.hpp"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 
 namespace fairwick::league {
 

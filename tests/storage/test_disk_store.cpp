@@ -15,8 +15,8 @@
 #include <set>
 
 #include "common/failure.hpp"
-#include "league/files.hpp"
-#include "league/league_file.hpp"
+#include "storage/files.hpp"
+#include "storage/league_file.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "league/files.hpp"
-#include "league/system_calls.hpp"
+#include "storage/files.hpp"
+#include "storage/system_calls.hpp"
 
 namespace fairwick::league {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "league/league.hpp"
-#include "league/league_file.hpp"
-#include "league/new_league.hpp"
+#include "storage/league_file.hpp"
+#include "storage/new_league.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {

@@ -19,9 +19,9 @@
 
 #include "common/failure.hpp"
 #include "console/terminal.hpp"
-#include "league/files.hpp"
-#include "league/history.hpp"
-#include "league/league_file.hpp"
+#include "storage/files.hpp"
+#include "storage/history.hpp"
+#include "storage/league_file.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "league/files.hpp"
+#include "storage/files.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {
