@@ -11,9 +11,9 @@
 
 #include "app/app.hpp"
 #include "app/notices.hpp"
-#include "console/cp437.hpp"
-#include "league/history.hpp"
-#include "league/league_file.hpp"
+#include "storage/history.hpp"
+#include "storage/league_file.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::app {
 
@@ -243,7 +243,7 @@ std::string shouted(std::string_view text) {
   while (!text.empty()) {
     const std::size_t blank = text.find(' ');
     const std::string_view word = text.substr(0, blank == std::string_view::npos ? text.size() : blank + 1);
-    out += word.substr(0, 8) == "LEAGDAT." ? std::string(word) : console::upper_case(word);
+    out += word.substr(0, 8) == "LEAGDAT." ? std::string(word) : text::upper_case(word);
     text.remove_prefix(word.size());
   }
   return out;
@@ -451,7 +451,7 @@ void JournalKeeper::offer(const league::JournalContents& contents, league::Leagu
   c.banner(20, 30, " ENTER YOUR CHOICE ");
   std::string key;
   for (;;) {
-    key = console::upper_case(c.wait_key());
+    key = text::upper_case(c.wait_key());
     if (key == "R" || key == "D") break;
   }
   if (key == "R") {

@@ -1,5 +1,5 @@
 // Keeping the run's work durable: before each wait for a key, work that changed since the last
-// wait goes into the journal beside the league (league/journal.hpp); at start-up a journal found
+// wait goes into the journal beside the league (storage/journal.hpp); at start-up a journal found
 // is offered back; the exit routine removes it after a save and sets it aside on a discard.
 #pragma once
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "league/files.hpp"
-#include "league/journal.hpp"
 #include "league/league.hpp"
+#include "storage/files.hpp"
+#include "storage/journal.hpp"
 #include "weekly/sheet_work.hpp"
 
 namespace fairwick::app {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/journal.hpp"
-#include "league/journal.hpp"
-#include "league/league_file.hpp"
+#include "storage/journal.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 
 namespace {

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::console {
+
+using text::cp437_to_utf8;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/unicode_text.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -29,21 +29,20 @@ std::string trimmed(const std::string& text) {
 
 // A stored number text as the number it means, in the file's own form ("12", "3.5", "-2").
 std::string value_of(const std::string& text) {
-  return console::stored_number_text(console::to_single(console::text_value(text)));
+  return text::stored_number_text(text::to_single(text::text_value(text)));
 }
 
 // A score slot: empty where the handicap rule finds no score.
 std::string score_cell(const std::string& text) {
-  const float value = console::to_single(console::text_value(text));
-  return value == 0 ? std::string() : console::stored_number_text(value);
+  const float value = text::to_single(text::text_value(text));
+  return value == 0 ? std::string() : text::stored_number_text(value);
 }
 
 // The stored handicap to two decimals, as the listing means it; an empty text stays empty.
 std::string handicap_cell(const std::string& text) {
   if (trimmed(text).empty()) return {};
   char cell[64];
-  std::snprintf(cell, sizeof cell, "%.2f",
-                static_cast<double>(console::to_single(console::text_value(text))));
+  std::snprintf(cell, sizeof cell, "%.2f", static_cast<double>(text::to_single(text::text_value(text))));
   return cell;
 }
 
@@ -76,7 +75,7 @@ bool is_number(std::string_view text) {
 
 // The teams the league has, all twelve slots when its count is not a number of teams.
 int team_rows(const League& league) {
-  const int n = whole(console::to_single(console::text_value(league.settings.team_count)));
+  const int n = whole(text::to_single(text::text_value(league.settings.team_count)));
   return n >= 1 && n <= max_teams ? n : max_teams;
 }
 
@@ -111,7 +110,7 @@ std::string players_csv(const League& league) {
               spreadsheet_text(utf8_text(r.team_no[p]))};
     for (int k = 1; k <= score_slots; ++k) fields.push_back(score_cell(r.score[p][k]));
     fields.push_back(handicap_cell(r.handicap[p]));
-    fields.push_back(trimmed(console::number_text(printed_handicap(league, p))));
+    fields.push_back(trimmed(text::number_text(printed_handicap(league, p))));
     fields.push_back(value_of(r.total_points[p]));
     row(out, fields);
   }

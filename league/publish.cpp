@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/unicode_text.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -25,10 +25,10 @@ std::string part(std::string_view text, std::size_t from, std::size_t count) {
   return from < text.size() ? std::string(text.substr(from, count)) : std::string();
 }
 
-float value_of(std::string_view text) { return console::to_single(console::text_value(text)); }
+float value_of(std::string_view text) { return text::to_single(text::text_value(text)); }
 
 // A stored number text as the listing prints it, without the sign position: "12.5", "-3".
-std::string shown(float value) { return trimmed(console::number_text(value)); }
+std::string shown(float value) { return trimmed(text::number_text(value)); }
 
 std::string format(const char* pattern, double value) {
   char text[64];
@@ -45,7 +45,7 @@ std::string format(const char* pattern, double value) {
 std::string coord(double value) { return format("%.1f", value); }
 
 // The handicap as stored, to two decimals: "14.42", "5.01".
-std::string handicap_shown(const std::string& stored) { return format("%.2f", console::text_value(stored)); }
+std::string handicap_shown(const std::string& stored) { return format("%.2f", text::text_value(stored)); }
 
 // The teams the league has, all twelve slots when its count is not a number of teams.
 int team_rows(const League& league) {
@@ -57,7 +57,7 @@ bool in_team(const League& league, int p, int t) { return league.roster.team_no[
 
 std::string team_name(int t) { return "Team " + std::to_string(t); }
 
-bool has_score(const std::string& score) { return console::text_value(score) != 0; }
+bool has_score(const std::string& score) { return text::text_value(score) != 0; }
 
 // The league's name; a league not yet set up has none.
 std::string title_of(const LeagueSettings& s) {
@@ -201,8 +201,8 @@ std::string handicap_move(const League& now, int p, const League* before) {
     }
   }
   if (q == 0) return "new";
-  const double move = nearest((console::text_value(now.roster.handicap[p]) -
-                               console::text_value(before->roster.handicap[q])) *
+  const double move = nearest((text::text_value(now.roster.handicap[p]) -
+                               text::text_value(before->roster.handicap[q])) *
                               100) /
                       100;
   return move == 0 ? "0.00" : format("%+.2f", move);
@@ -381,7 +381,7 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
     const std::string yy = coord(y(v));
     page.put("<g class=\"tick\"><line class=\"grid\" x1=\"", coord(left), "\" x2=\"", coord(right),
              "\" y1=\"", yy, "\" y2=\"", yy, "\"/><text x=\"", coord(left - 8), "\" y=\"", coord(y(v) + 6),
-             "\" text-anchor=\"end\">", escaped(shown(console::to_single(v))), "</text></g>\n");
+             "\" text-anchor=\"end\">", escaped(shown(text::to_single(v))), "</text></g>\n");
   }
   page.raw("<line class=\"axis\" x1=\"" + coord(left) + "\" x2=\"" + coord(left) + "\" y1=\"" + coord(top) +
            "\" y2=\"" + coord(bottom) + "\"/>\n");
@@ -455,7 +455,7 @@ void spark(Page& page, const League& lg, int p) {
   const auto& scores = lg.roster.score[p];
   std::vector<std::pair<int, double>> shown_scores;
   for (int k = 1; k <= score_slots; ++k) {
-    if (has_score(scores[k])) shown_scores.emplace_back(k, console::text_value(scores[k]));
+    if (has_score(scores[k])) shown_scores.emplace_back(k, text::text_value(scores[k]));
   }
   if (shown_scores.empty()) {
     page.raw("no scores");

@@ -1,11 +1,11 @@
 #include "league/setup_rules.hpp"
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
 void zero_team_points(League& league) {
-  const double teams = console::text_value(league.settings.team_count);
+  const double teams = text::text_value(league.settings.team_count);
   for (int t = 1; t <= max_teams && t <= teams; ++t) league.teams.team_points[t] = "0";
 }
 
@@ -22,9 +22,9 @@ float rebuild_par(const LeagueSettings& settings) {
 std::string handicap_score(const std::string& handicap, float par) {
   constexpr double factor = 1.04f;  // the single-precision constants, not the exact decimals
   constexpr double offset = 0.208f;
-  const double h = console::text_value(handicap);
-  const float v = console::to_single((h + par) * factor + offset);
-  const std::string text = console::number_text(v);
+  const double h = text::text_value(handicap);
+  const float v = text::to_single((h + par) * factor + offset);
+  const std::string text = text::number_text(v);
   return text.substr(0, text.find('.'));
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -16,7 +16,7 @@ bool names(int slot, int p) { return p != 0 && slot == p; }
 }  // namespace
 
 std::optional<int> whole_team_count(std::string_view team_count) {
-  const double v = console::text_value(team_count);
+  const double v = text::text_value(team_count);
   if (v != std::floor(v) || v < 1 || v > max_teams) return std::nullopt;
   return static_cast<int>(v);
 }
@@ -33,8 +33,8 @@ std::vector<int> team_members(const League& league, std::string_view team, int s
     if (league.roster.team_no[p] == team) members.push_back(p);
   }
   std::stable_sort(members.begin(), members.end(), [&league](int a, int b) {
-    return console::to_single(console::text_value(league.roster.handicap[a])) <
-           console::to_single(console::text_value(league.roster.handicap[b]));
+    return text::to_single(text::text_value(league.roster.handicap[a])) <
+           text::to_single(text::text_value(league.roster.handicap[b]));
   });
   return members;
 }
@@ -57,7 +57,7 @@ SheetRow sheet_row(const League& league, int p) {
     if (names(w.sub_for[s], p)) {
       const int sub = w.sub_player[s];
       row.points = sub >= 0 && sub <= max_players ? r.week_points[sub] : 0;
-      row.mark = "SUB" + console::number_text(static_cast<float>(s));
+      row.mark = "SUB" + text::number_text(static_cast<float>(s));
       break;
     }
   }
@@ -69,12 +69,12 @@ SheetRow sheet_row(const League& league, int p) {
 }
 
 int handicap_column(float handicap, bool right_half) {
-  const bool one_digit = console::number_text(handicap).size() == 2;
+  const bool one_digit = text::number_text(handicap).size() == 2;
   return (one_digit ? 4 : 3) + (right_half ? 41 : 0);
 }
 
 int heading_column(std::string_view league_name) {
-  const double c = console::round_half_even((73.0 - static_cast<double>(league_name.size())) / 2.0);
+  const double c = text::round_half_even((73.0 - static_cast<double>(league_name.size())) / 2.0);
   return c < 1 ? 1 : static_cast<int>(c);
 }
 
@@ -87,16 +87,16 @@ int pairs_per_week(std::string_view team_count) {
 }
 
 bool pair_page_break(const LeagueSettings& settings, int pairs_before) {
-  const double teams = console::text_value(settings.team_count);
-  const double size = console::text_value(settings.team_size);
+  const double teams = text::text_value(settings.team_count);
+  const double size = text::text_value(settings.team_size);
   if (teams == 10 && size >= 5 && pairs_before == 3) return true;
   if (teams == 12 && size >= 4 && pairs_before == 4) return true;
   return false;
 }
 
 bool end_of_pairs_page_break(const LeagueSettings& settings) {
-  const double teams = console::text_value(settings.team_count);
-  const double size = console::text_value(settings.team_size);
+  const double teams = text::text_value(settings.team_count);
+  const double size = text::text_value(settings.team_size);
   if (teams == 6 && (size == 6 || size == 7 || size == 8)) return true;
   if (teams == 8 && (size == 4 || size == 5)) return true;
   if (teams == 10 && size == 4) return true;

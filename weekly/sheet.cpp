@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "league/weekly_rules.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::weekly {
 
@@ -215,7 +215,7 @@ void print_week_summary(Printer& pr, const League& lg) {
   at(pr, 32, "*** TEAM STANDINGS ***");
   pr.print_line();
   pr.print_line();
-  const double teams = console::text_value(lg.settings.team_count);
+  const double teams = text::text_value(lg.settings.team_count);
   for (int t = 1; t <= league::max_teams && t <= teams; ++t) {
     at_number(pr, 38, static_cast<float>(t));
     pr.print_text(" = ", End::stay);

@@ -11,14 +11,14 @@
 
 #include "app/journal.hpp"
 #include "app/wiring.hpp"
-#include "console/cp437.hpp"
-#include "league/history.hpp"
-#include "league/journal.hpp"
-#include "league/league_file.hpp"
+#include "storage/history.hpp"
+#include "storage/journal.hpp"
+#include "storage/league_file.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "support/scripted_keys.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::app {
 namespace {
@@ -433,7 +433,7 @@ TEST(JournalTrouble, TheNoticeNamesTheJournalAndTheReason) {
   const std::string shown = run.screen();
   EXPECT_NE(shown.find("THE WORK CANNOT BE KEPT ON THE DISK"), std::string::npos) << shown;
   EXPECT_NE(shown.find("LEAGDAT.unsaved"), std::string::npos) << shown;
-  EXPECT_NE(shown.find(console::upper_case(std::strerror(ENOSPC))), std::string::npos) << shown;
+  EXPECT_NE(shown.find(text::upper_case(std::strerror(ENOSPC))), std::string::npos) << shown;
   EXPECT_NE(shown.find("PRESS ANY KEY"), std::string::npos) << shown;
 }
 
