@@ -19,7 +19,6 @@ class FakeTerminal {
     std::string text = "?";  // never written
     int fg = -2, bg = -2;    // -1: the terminal's default; -2: never written
     bool blink = false;
-    friend bool operator==(const Glyph&, const Glyph&) = default;
   };
 
   FakeTerminal(int rows, int cols)
