@@ -408,7 +408,7 @@ class Image {
     }
     char* to = room(sizeof size + t.size());
     std::memcpy(to, &size, sizeof size);
-    std::memcpy(to + sizeof size, t.data(), t.size());
+    std::copy_n(t.data(), t.size(), to + sizeof size);
   }
   template <typename T>
   void number(T v) {
