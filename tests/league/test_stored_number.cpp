@@ -1,0 +1,92 @@
+// A stored number keeps its text and reads the value the number rules give that text.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "console/numbers.hpp"
+#include "league/stored_number.hpp"
+
+namespace fairwick::league {
+namespace {
+
+// The same bits as the general reader, -0 and all.
+void expect_read_as_the_rules_read(const std::string& text) {
+  const StoredNumber n(text);
+  EXPECT_EQ(n.text(), text);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(n.value()), std::bit_cast<std::uint64_t>(console::text_value(text)))
+      << '"' << text << '"';
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(n.single()),
+            std::bit_cast<std::uint32_t>(console::to_single(console::text_value(text))))
+      << '"' << text << '"';
+}
+
+TEST(StoredNumber, ReadsEveryFormAsTheNumberRules) {
+  for (const char* text : {"",
+                           "0",
+                           "-0",
+                           "-0.0",
+                           "14",
+                           "14.3",
+                           "-2.5",
+                           ".5",
+                           "5.",
+                           "-.",
+                           ".",
+                           "-",
+                           "S",
+                           "ABC",
+                           "12 5",
+                           " 7",
+                           "\t\n3",
+                           "+4",
+                           "1E3",
+                           "2.5D-2",
+                           "14.3 ",
+                           "7X",
+                           "0.1",
+                           "0.3",
+                           "123456789012345",
+                           "1234567890123456",
+                           "9999999999999999",
+                           ".000000000000001",
+                           "99999.9999999999",
+                           "00000000000000000001",
+                           "1..2",
+                           "3-"})
+    expect_read_as_the_rules_read(text);
+}
+
+TEST(StoredNumber, ReadsGeneratedPlainTextsAsTheNumberRules) {
+  std::mt19937 random(20270102);
+  const std::string alphabet = "0123456789.-";
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    const int length = 1 + static_cast<int>(random() % 18);
+    for (int k = 0; k < length; ++k) text += alphabet[random() % (k == 0 ? alphabet.size() : 11)];
+    expect_read_as_the_rules_read(text);
+  }
+}
+
+TEST(StoredNumber, ATextSetAnewReadsAnew) {
+  StoredNumber n("14.3");
+  n = "S";
+  EXPECT_EQ(n, "S");
+  EXPECT_EQ(n.value(), 0);
+  n = "-7";
+  EXPECT_EQ(n.value(), -7);
+}
+
+TEST(StoredNumber, ComputedValuesTakeTheirStoredForms) {
+  EXPECT_EQ(stored_number(14.42f).text(), "14.42");
+  EXPECT_EQ(stored_number(-0.5f).text(), "-.5");
+  EXPECT_EQ(printed_number(12.5f).text(), " 12.5");
+  EXPECT_EQ(printed_number(12.5f).value(), 12.5);
+  // The value is that of the text written, not the float it came from.
+  EXPECT_EQ(stored_number(1.0f / 3).value(), console::text_value(".3333333"));
+}
+
+}  // namespace
+}  // namespace fairwick::league
