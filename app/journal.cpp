@@ -81,6 +81,9 @@ void each_number(A& a, B& b, F f) {
 
 const league::League no_league{};
 
+const std::string& text_of(const std::string& text) { return text; }
+const std::string& text_of(const league::StoredNumber& number) { return number.text(); }
+
 // The fields of a week section's lines, in the order they were written.
 class Fields {
  public:
@@ -159,7 +162,7 @@ class Fields {
       if (values_.size() < 2 || values_.size() > 3 || !next(i) || !next(j)) return false;
       const std::string_view digits = values_.size() == 3 ? values_[2] : std::string_view();
       if (!hex_value(digits, value)) return false;
-      each_text(lg, no_league, [&](const char* n, int a, int b, std::string& mine, const std::string&) {
+      each_text(lg, no_league, [&](const char* n, int a, int b, auto& mine, const auto&) {
         if (!done && name == n && a == i && b == j) {
           mine = value;
           done = true;
@@ -306,7 +309,7 @@ std::string exact_values(const league::League& lg, std::string_view league_bytes
   league::League read;
   league::parse_league(league_bytes, read);
   std::string out;
-  each_text(lg, read, [&](const char* name, int i, int j, const std::string& mine, const std::string& back) {
+  each_text(lg, read, [&](const char* name, int i, int j, const auto& mine, const auto& back) {
     if (mine == back) return;
     out += "text ";
     out += name;
@@ -315,7 +318,7 @@ std::string exact_values(const league::League& lg, std::string_view league_bytes
     out += ' ';
     put_number(out, j);
     out += ' ';
-    out += hex_text(mine);
+    out += hex_text(text_of(mine));
     out += '\n';
   });
   each_number(lg, read, [&](const char* name, int i, float mine, float back) {

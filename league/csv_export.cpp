@@ -76,7 +76,7 @@ bool is_number(std::string_view text) {
 
 // The teams the league has, all twelve slots when its count is not a number of teams.
 int team_rows(const League& league) {
-  const int n = whole(console::to_single(console::text_value(league.settings.team_count)));
+  const int n = whole(league.settings.team_count.single());
   return n >= 1 && n <= max_teams ? n : max_teams;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "league/stored_number.hpp"
+
 namespace fairwick::league {
 
 inline constexpr int max_players = 100;
@@ -19,9 +21,8 @@ using Slots = std::array<T, N + 1>;  // slot 0 is unused or the empty record, sl
 struct LeagueSettings {
   std::string league_name;
   std::string league_day;
-  std::string team_count;  // as typed
-  std::string team_size;   // as typed
-  float team_size_value = 0;
+  StoredNumber team_count;  // as typed
+  StoredNumber team_size;   // as typed
   float holes = 0;
   float course_par = 0;
   float handicap_method = 0;
@@ -70,10 +71,6 @@ struct League {
   // The number of roster slots in use, kept inside the table.
   int players() const;
 };
-
-// Sets `team_size_value` from the team size as typed: when the league is read, and when the
-// team size has been typed anew.
-void refresh_team_size_value(LeagueSettings& settings);
 
 // A value that indexes a table: rounded to the nearest whole number, halves to the even one.
 int whole(float value);

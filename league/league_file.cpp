@@ -232,7 +232,6 @@ LoadReport parse_league(std::string_view bytes, League& league) {
     report.complete = false;
   }
   r.player_count = static_cast<float>(report.players_read);
-  refresh_team_size_value(s);
   return report;
 }
 
@@ -241,7 +240,7 @@ std::string format_league(const League& league) {
   const PlayerRoster& r = league.roster;
   Writer out(512 + static_cast<std::size_t>(league.players()) * 96);
   out.put(number_text(static_cast<float>(league.players())));
-  for (const std::string* text : {&s.team_size, &s.league_name, &s.league_day}) {
+  for (const std::string* text : {&s.team_size.text(), &s.league_name, &s.league_day}) {
     out.room(1);
     out.put(',');
     out.field(*text);
@@ -253,7 +252,7 @@ std::string format_league(const League& league) {
   }
   out.room(1);
   out.put(',');
-  out.separated_field(s.team_count);
+  out.separated_field(s.team_count.text());
   out.number_field(s.holes);
   out.line_end();
 

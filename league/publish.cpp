@@ -49,7 +49,7 @@ std::string handicap_shown(const std::string& stored) { return format("%.2f", co
 
 // The teams the league has, all twelve slots when its count is not a number of teams.
 int team_rows(const League& league) {
-  const int n = whole(value_of(league.settings.team_count));
+  const int n = whole(league.settings.team_count.single());
   return n >= 1 && n <= max_teams ? n : max_teams;
 }
 

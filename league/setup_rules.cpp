@@ -5,7 +5,7 @@
 namespace fairwick::league {
 
 void zero_team_points(League& league) {
-  const double teams = console::text_value(league.settings.team_count);
+  const double teams = league.settings.team_count.value();
   for (int t = 1; t <= max_teams && t <= teams; ++t) league.teams.team_points[t] = "0";
 }
 

@@ -43,13 +43,9 @@ std::optional<double> plain_value(std::string_view text) {
 
 }  // namespace
 
-StoredNumber& StoredNumber::operator=(std::string_view text) {
-  // Clearing and appending keeps the room the text had; most stored numbers are short.
-  text_.clear();
-  text_.append(text.data(), text.size());
+StoredNumber::StoredNumber(std::string_view text) : text_(text) {
   const std::optional<double> plain = plain_value(text);
   value_ = plain ? *plain : console::text_value(text);
-  return *this;
 }
 
 float StoredNumber::single() const { return console::to_single(value_); }

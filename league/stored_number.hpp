@@ -8,13 +8,14 @@
 
 namespace fairwick::league {
 
+// Made from its text, as a text is given: assigning a text reads it anew.
 class StoredNumber {
  public:
   StoredNumber() = default;
-  explicit StoredNumber(std::string_view text) { *this = text; }
-
   // Keeps the text and reads its value by the number rules, here and nowhere else.
-  StoredNumber& operator=(std::string_view text);
+  StoredNumber(std::string_view text);
+  StoredNumber(const std::string& text) : StoredNumber(std::string_view(text)) {}
+  StoredNumber(const char* text) : StoredNumber(std::string_view(text)) {}
 
   const std::string& text() const { return text_; }
   // The value the text reads as, in double precision as it is read ("" and "S" are 0).
@@ -23,8 +24,7 @@ class StoredNumber {
   float single() const;
 
   // The value follows from the text, so the text alone decides.
-  bool operator==(const StoredNumber& other) const { return text_ == other.text_; }
-  bool operator==(std::string_view text) const { return text_ == text; }
+  friend bool operator==(const StoredNumber& a, const StoredNumber& b) { return a.text_ == b.text_; }
 
  private:
   std::string text_;

@@ -112,7 +112,6 @@ Step review_player_list(App& app) {
     c.print_text("        2 TO RETURN TO MENU");
     const float answer = c.input_number("");
     c.clear_screen();
-    league::refresh_team_size_value(lg.settings);
     if (answer != 1 || !new_list_confirmed(c)) return Step::main_menu;
     ask_settings(app);
     enter_players(app);

@@ -215,7 +215,7 @@ void print_week_summary(Printer& pr, const League& lg) {
   at(pr, 32, "*** TEAM STANDINGS ***");
   pr.print_line();
   pr.print_line();
-  const double teams = console::text_value(lg.settings.team_count);
+  const double teams = lg.settings.team_count.value();
   for (int t = 1; t <= league::max_teams && t <= teams; ++t) {
     at_number(pr, 38, static_cast<float>(t));
     pr.print_text(" = ", End::stay);
