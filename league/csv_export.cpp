@@ -27,10 +27,8 @@ std::string trimmed(const std::string& text) {
   return text.substr(from, text.find_last_not_of(' ') - from + 1);
 }
 
-// A stored number text as the number it means, in the file's own form ("12", "3.5", "-2").
-std::string value_of(const std::string& text) {
-  return console::stored_number_text(console::to_single(console::text_value(text)));
-}
+// A stored number as the number it means, in the file's own form ("12", "3.5", "-2").
+std::string value_of(const StoredNumber& number) { return console::stored_number_text(number.single()); }
 
 // A score slot: empty where the handicap rule finds no score.
 std::string score_cell(const std::string& text) {
@@ -39,11 +37,10 @@ std::string score_cell(const std::string& text) {
 }
 
 // The stored handicap to two decimals, as the listing means it; an empty text stays empty.
-std::string handicap_cell(const std::string& text) {
-  if (trimmed(text).empty()) return {};
+std::string handicap_cell(const StoredNumber& handicap) {
+  if (trimmed(handicap.text()).empty()) return {};
   char cell[64];
-  std::snprintf(cell, sizeof cell, "%.2f",
-                static_cast<double>(console::to_single(console::text_value(text))));
+  std::snprintf(cell, sizeof cell, "%.2f", static_cast<double>(handicap.single()));
   return cell;
 }
 

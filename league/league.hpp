@@ -35,14 +35,14 @@ struct PlayerRoster {
   float player_count = 0;
   Slots<std::string, max_players> player_name{};
   Slots<Slots<std::string, score_slots>, max_players> score{};  // slot 20 is the newest
-  Slots<std::string, max_players> handicap{};
+  Slots<StoredNumber, max_players> handicap{};
   Slots<std::string, max_players> team_no{};  // "1" to "12", or "S" for a substitute
   Slots<float, max_players> week_points{};
-  Slots<std::string, max_players> total_points{};
+  Slots<StoredNumber, max_players> total_points{};
 };
 
 struct TeamPoints {
-  Slots<std::string, max_teams> team_points{};
+  Slots<StoredNumber, max_teams> team_points{};
 };
 
 // Player numbers in the order entered; 0 names no player and ends a list that is not full.

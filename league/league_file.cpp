@@ -218,9 +218,9 @@ LoadReport parse_league(std::string_view bytes, League& league) {
       // Only a player read completely enters the roster.
       set_text(r.player_name[p], f[0]);
       for (int k = 1; k <= score_slots; ++k) set_text(r.score[p][k], f[k]);
-      set_text(r.handicap[p], f[score_slots + 1]);
+      r.handicap[p] = f[score_slots + 1];
       set_text(r.team_no[p], f[score_slots + 2]);
-      set_text(r.total_points[p], f[score_slots + 3]);
+      r.total_points[p] = f[score_slots + 3];
       report.players_read = p;
       if (in.at_end()) break;
     }
@@ -248,7 +248,7 @@ std::string format_league(const League& league) {
   for (int t = 1; t <= max_teams; ++t) {
     out.room(1);
     out.put(',');
-    out.field(league.teams.team_points[t]);
+    out.field(league.teams.team_points[t].text());
   }
   out.room(1);
   out.put(',');
@@ -276,9 +276,9 @@ std::string format_league(const League& league) {
     }
     out.line_end();
     for (int k = 12; k <= score_slots; ++k) out.separated_field(r.score[p][k]);
-    out.separated_field(r.handicap[p]);
+    out.separated_field(r.handicap[p].text());
     out.separated_field(r.team_no[p]);
-    out.field(r.total_points[p]);
+    out.field(r.total_points[p].text());
     out.line_end();
   }
   return out.finish();

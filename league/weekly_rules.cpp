@@ -33,8 +33,7 @@ std::vector<int> team_members(const League& league, std::string_view team, int s
     if (league.roster.team_no[p] == team) members.push_back(p);
   }
   std::stable_sort(members.begin(), members.end(), [&league](int a, int b) {
-    return console::to_single(console::text_value(league.roster.handicap[a])) <
-           console::to_single(console::text_value(league.roster.handicap[b]));
+    return league.roster.handicap[a].single() < league.roster.handicap[b].single();
   });
   return members;
 }

@@ -55,7 +55,7 @@ void show_totals(App& app, int t) {
   c.print_number(app.session.sheet.team_week_points[t]);
   c.tab_to(29);
   c.print_text("TEAM PTS. TO DATE- ", End::stay);
-  c.print_text(app.league.teams.team_points[t]);
+  c.print_text(app.league.teams.team_points[t].text());
   c.print_line();
 }
 
