@@ -200,7 +200,7 @@ LoadReport parse_league(std::string_view bytes, League& league) {
     s.team_size = in.text();
     s.league_name = in.text();
     s.league_day = in.text();
-    for (int t = 1; t <= max_teams; ++t) league.teams.team_points[t] = in.text();
+    for (int t = 1; t <= max_teams; ++t) league.teams.team_points[t].assign(in.text());
     s.team_count = in.text();
     s.holes = in.number();
     s.sub_coordinator = in.text();
@@ -218,9 +218,9 @@ LoadReport parse_league(std::string_view bytes, League& league) {
       // Only a player read completely enters the roster.
       set_text(r.player_name[p], f[0]);
       for (int k = 1; k <= score_slots; ++k) set_text(r.score[p][k], f[k]);
-      r.handicap[p] = f[score_slots + 1];
+      r.handicap[p].assign(f[score_slots + 1]);
       set_text(r.team_no[p], f[score_slots + 2]);
-      r.total_points[p] = f[score_slots + 3];
+      r.total_points[p].assign(f[score_slots + 3]);
       report.players_read = p;
       if (in.at_end()) break;
     }

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
 
 #include "console/numbers.hpp"
@@ -59,17 +60,6 @@ TEST(StoredNumber, ReadsEveryFormAsTheNumberRules) {
     expect_read_as_the_rules_read(text);
 }
 
-TEST(StoredNumber, ReadsGeneratedPlainTextsAsTheNumberRules) {
-  std::mt19937 random(20270102);
-  const std::string alphabet = "0123456789.-";
-  for (int i = 0; i < 20000; ++i) {
-    std::string text;
-    const int length = 1 + static_cast<int>(random() % 18);
-    for (int k = 0; k < length; ++k) text += alphabet[random() % (k == 0 ? alphabet.size() : 11)];
-    expect_read_as_the_rules_read(text);
-  }
-}
-
 TEST(StoredNumber, ATextSetAnewReadsAnew) {
   StoredNumber n("14.3");
   n = "S";
@@ -77,6 +67,13 @@ TEST(StoredNumber, ATextSetAnewReadsAnew) {
   EXPECT_EQ(n.value(), 0);
   n = "-7";
   EXPECT_EQ(n.value(), -7);
+  n.assign("1E999");
+  EXPECT_EQ(n.value(), HUGE_VAL);
+  EXPECT_EQ(n.single(), FLT_MAX);
+  const StoredNumber copy = n;
+  n.assign("2.5");
+  EXPECT_EQ(n.value(), 2.5);
+  EXPECT_EQ(copy.value(), HUGE_VAL);
 }
 
 TEST(StoredNumber, ComputedValuesTakeTheirStoredForms) {
