@@ -11,14 +11,14 @@
 #include "app/chain.hpp"
 #include "app/journal.hpp"
 #include "app/wiring.hpp"
-#include "common/escaped.hpp"
-#include "console/print_service.hpp"
-#include "console/printer.hpp"
 #include "console/terminal.hpp"
-#include "league/files.hpp"
-#include "league/journal.hpp"
-#include "league/league_file.hpp"
-#include "league/new_league.hpp"
+#include "printing/print_service.hpp"
+#include "printing/printer.hpp"
+#include "storage/files.hpp"
+#include "storage/journal.hpp"
+#include "storage/league_file.hpp"
+#include "storage/new_league.hpp"
+#include "text/escaped.hpp"
 
 namespace {
 
@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, "fairwick: unknown argument '%s'\n%s", fairwick::escaped_controls(arg).c_str(),
-                   usage);
+      std::fprintf(stderr, "fairwick: unknown argument '%s'\n%s",
+                   fairwick::text::escaped_controls(arg).c_str(), usage);
       return 2;
     }
   }
@@ -129,13 +129,13 @@ int main(int argc, char** argv) {
   // line and missing, it is said at once rather than at the first printout.
   if (print_service) {
     try {
-      fairwick::console::PrintServicePort::load_library();
+      fairwick::printing::PrintServicePort::load_library();
     } catch (const fairwick::Failure& e) {
       std::fprintf(stderr, "fairwick: %s\n", e.what());
       return 1;
     }
     // A queue that the scheduler does not know is said now, not when the week has been typed.
-    if (const auto missing = fairwick::console::PrintServicePort::missing_destination(*print_service)) {
+    if (const auto missing = fairwick::printing::PrintServicePort::missing_destination(*print_service)) {
       std::fprintf(stderr, "fairwick: %s\n", missing->c_str());
       return 1;
     }
@@ -166,11 +166,11 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     console::Terminal terminal(0, 1);
-    std::unique_ptr<console::PrinterPort> port;
+    std::unique_ptr<printing::PrinterPort> port;
     if (print_service) {
-      port = std::make_unique<console::PrintServicePort>(*print_service);
+      port = std::make_unique<printing::PrintServicePort>(*print_service);
     } else {
-      port = std::make_unique<console::DevicePort>(printer_path);
+      port = std::make_unique<printing::DevicePort>(printer_path);
     }
     app::Wiring wired(terminal, &terminal, *port, files);
     app::JournalKeeper keeper(wired.app, journal, files);

@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "app/journal.hpp"
-#include "common/escaped.hpp"
 #include "league/csv_export.hpp"
 #include "league/explain.hpp"
-#include "league/files.hpp"
-#include "league/history.hpp"
-#include "league/journal.hpp"
-#include "league/league_file.hpp"
-#include "league/own_files.hpp"
 #include "league/publish.hpp"
 #include "league/schedule.hpp"
 #include "league/unicode_text.hpp"
+#include "storage/files.hpp"
+#include "storage/history.hpp"
+#include "storage/journal.hpp"
+#include "storage/league_file.hpp"
+#include "storage/own_files.hpp"
+#include "text/escaped.hpp"
 
 namespace fairwick::app {
 
@@ -33,7 +33,7 @@ using league::league_file_name;
 
 // The messages echo what was typed and what a league holds: shown on the terminal, never obeyed.
 int say(const std::string& why, int status) {
-  std::fprintf(stderr, "fairwick: %s\n", escaped_controls(why).c_str());
+  std::fprintf(stderr, "fairwick: %s\n", text::escaped_controls(why).c_str());
   return status;
 }
 

@@ -7,9 +7,9 @@
 #include "app/session.hpp"
 #include "app/step.hpp"
 #include "console/console.hpp"
-#include "console/printer.hpp"
-#include "league/files.hpp"
 #include "league/league.hpp"
+#include "printing/printer.hpp"
+#include "storage/files.hpp"
 
 namespace fairwick::app {
 
@@ -17,7 +17,7 @@ class JournalKeeper;
 
 struct App {
   console::Console& console;
-  console::Printer& printer;
+  printing::Printer& printer;
   league::League& league;
   league::FileStore& files;
   Session session = {};

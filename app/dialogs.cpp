@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::app {
 
@@ -35,7 +35,7 @@ void press_any_key(console::Console& c, int column) {
 
 char key_letter(const std::string& key) {
   if (key.size() != 1) return 0;
-  return static_cast<char>(console::cp437_upper(static_cast<std::uint8_t>(key[0])));
+  return static_cast<char>(text::cp437_upper(static_cast<std::uint8_t>(key[0])));
 }
 
 std::string wait_menu_key(console::Console& c, std::string_view keys) {

@@ -5,9 +5,9 @@
 #include "app/dialogs.hpp"
 #include "app/journal.hpp"
 #include "app/notices.hpp"
-#include "console/cp437.hpp"
-#include "console/numbers.hpp"
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
+#include "text/cp437.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::app {
 
@@ -27,7 +27,7 @@ void save_failed_notice(console::Console& c, const std::string& reason) {
   c.print_text("THE FILE LEAGDAT HAS BEEN LEFT AS IT WAS.");
   for (const std::string& line : wrapped(reason, 60)) {
     c.tab_to(20);
-    c.print_text(console::upper_case(line));
+    c.print_text(text::upper_case(line));
   }
   c.print_line();
   press_any_fresh_key(c, 35);

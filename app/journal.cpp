@@ -5,25 +5,33 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "app/app.hpp"
 #include "app/notices.hpp"
-#include "console/cp437.hpp"
-#include "league/history.hpp"
-#include "league/league_file.hpp"
+#include "storage/history.hpp"
+#include "storage/league_file.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::app {
 
 namespace {
 
-// Numbers written shortest and read back exactly.
+// Numbers read back exactly: whole numbers in decimal, a float by its bits in hexadecimal (the
+// library's decimal float conversions would link the maths library into every start).
 template <typename T>
 void put_number(std::string& out, T value) {
   char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  out.append(text, ec == std::errc() ? end : text);
+  std::to_chars_result done{};
+  if constexpr (std::is_same_v<T, float>) {
+    done = std::to_chars(text, text + sizeof text, std::bit_cast<std::uint32_t>(value), 16);
+  } else {
+    done = std::to_chars(text, text + sizeof text, value);
+  }
+  out.append(text, done.ec == std::errc() ? done.ptr : text);
 }
 
 template <typename T, std::size_t N>
@@ -111,8 +119,15 @@ class Fields {
   bool next(T& value) {
     if (at_ >= values_.size()) return false;
     const std::string_view v = values_[at_++];
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    return ec == std::errc() && end == v.data() + v.size();
+    if constexpr (std::is_same_v<T, float>) {
+      std::uint32_t bits = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), bits, 16);
+      value = std::bit_cast<float>(bits);
+      return ec == std::errc() && end == v.data() + v.size();
+    } else {
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+      return ec == std::errc() && end == v.data() + v.size();
+    }
   }
   bool line_done() const { return at_ == values_.size(); }
   template <typename T, std::size_t N>
@@ -232,7 +247,7 @@ std::string shouted(std::string_view text) {
   while (!text.empty()) {
     const std::size_t blank = text.find(' ');
     const std::string_view word = text.substr(0, blank == std::string_view::npos ? text.size() : blank + 1);
-    out += word.substr(0, 8) == "LEAGDAT." ? std::string(word) : console::upper_case(word);
+    out += word.substr(0, 8) == "LEAGDAT." ? std::string(word) : text::upper_case(word);
     text.remove_prefix(word.size());
   }
   return out;
@@ -370,10 +385,136 @@ JournalKeeper::Work JournalKeeper::work() const {
   return {std::move(lg), std::move(week)};
 }
 
+namespace {
+
+// Every field of the run's work, byte for byte: texts with their lengths, numbers by their
+// bits. Two states with the same image are the same work.
+class Image {
+ public:
+  explicit Image(std::string& out) : out_(out) {
+    if (out_.size() < 4096) out_.resize(4096);
+  }
+  ~Image() { out_.resize(at_); }
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  void text(const std::string& t) {
+    const auto size = static_cast<std::uint32_t>(t.size());
+    if (size < short_text) {
+      // A short text is copied a whole block at a time (its string holds that many bytes);
+      // what lies past its end is written over by the next field or cut at the end.
+      char* to = room(sizeof size + short_text);
+      std::memcpy(to, &size, sizeof size);
+      std::memcpy(to + sizeof size, t.data(), short_text);
+      at_ -= short_text - size;
+      return;
+    }
+    char* to = room(sizeof size + t.size());
+    std::memcpy(to, &size, sizeof size);
+    std::memcpy(to + sizeof size, t.data(), t.size());
+  }
+  template <typename T>
+  void number(T v) {
+    std::memcpy(room(sizeof v), &v, sizeof v);
+  }
+  template <typename T, std::size_t N>
+  void all(const std::array<T, N>& row) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      for (const std::string& v : row) text(v);
+    } else if constexpr (std::is_same_v<T, league::StoredNumber>) {
+      for (const league::StoredNumber& v : row) text(v.text());  // its value follows from the text
+    } else {
+      static_assert(std::is_trivially_copyable_v<T>);
+      std::memcpy(room(sizeof row), row.data(), sizeof row);
+    }
+  }
+
+ private:
+  // Where the next `n` bytes go; the buffer grows, and keeps its size for the next image.
+  char* room(std::size_t n) {
+    if (at_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), at_ + n));
+    char* to = out_.data() + at_;
+    at_ += n;
+    return to;
+  }
+
+  // The characters a string holds in place (with its terminating zero) in this library.
+  static constexpr std::size_t short_text = 16;
+
+  std::string& out_;
+  std::size_t at_ = 0;
+};
+
+void image_of(const league::League& lg, const weekly::SheetWork& sheet, std::string& out) {
+  Image im(out);
+  const league::LeagueSettings& s = lg.settings;
+  for (const std::string* t : {&s.league_name, &s.league_day, &s.team_count.text(), &s.team_size.text(),
+                               &s.president, &s.sub_coordinator, &s.handicapper})
+    im.text(*t);
+  for (const float v : {s.holes, s.course_par, s.handicap_method}) im.number(v);
+  const league::PlayerRoster& r = lg.roster;
+  im.number(r.player_count);
+  im.all(r.player_name);
+  for (const auto& scores : r.score) im.all(scores);
+  im.all(r.handicap);
+  im.all(r.team_no);
+  im.all(r.week_points);
+  im.all(r.total_points);
+  im.all(lg.teams.team_points);
+  const league::WeeklyEntries& w = lg.weekly;
+  for (const auto* list :
+       {&w.sub_player, &w.sub_for, &w.did_not_play, &w.no_sub_available, &w.low_gross, &w.low_net})
+    im.all(*list);
+  im.all(lg.reserved_fields.numbers);
+  im.text(lg.reserved_fields.text);
+  im.number(static_cast<int>(sheet.sheet_pass));
+  for (const auto& lineup : sheet.team_lineup) im.all(lineup);
+  im.all(sheet.team_week_points);
+  im.number(sheet.week_pair_count);
+  im.text(sheet.match_date);
+  im.number(sheet.pair_first_team);
+  im.number(sheet.pair_second_team);
+  im.all(sheet.pair_first_lineup);
+  im.all(sheet.pair_second_lineup);
+}
+
+}  // namespace
+
+bool JournalKeeper::unchanged() {
+  if (seen_.empty()) return false;
+  image_of(app_.league, app_.session.sheet, now_);
+  return now_ == seen_;
+}
+
+void JournalKeeper::remember_state() { image_of(app_.league, app_.session.sheet, seen_); }
+
+// Until a change is seen the league as it stands is the one the league file holds.
+const JournalKeeper::Work& JournalKeeper::as_saved() {
+  if (!saved_) saved_ = work();
+  return *saved_;
+}
+
+// The work as the league file holds it, read again once the run has changed: the start need
+// not format a league that may never change. The lock keeps other runs from it; a file that
+// cannot be read holds nothing, so the work is kept whatever it is.
+JournalKeeper::Work JournalKeeper::work_on_disk() const {
+  league::League lg;
+  try {
+    const league::FileRead file = history_.read(league::league_file_name);
+    if (file.exists) league::parse_league(file.bytes, lg);
+  } catch (const Failure&) {
+    return {};
+  }
+  std::string text = league::format_league(lg);
+  std::string week = week_values(lg, weekly::SheetWork{}) + exact_values(lg, text);
+  return {std::move(text), std::move(week)};
+}
+
 void JournalKeeper::start() {
   origin_ = file_.league_identity();
-  saved_ = work();
-  written_ = saved_;
+  saved_.reset();
+  written_.reset();
+  remember_state();
   if (file_.exists()) {
     try {
       const league::FileRead read = file_.read();
@@ -407,7 +548,7 @@ void JournalKeeper::start() {
 void JournalKeeper::offer(const league::JournalContents& contents, league::League recovered,
                           const weekly::SheetWork& sheet) {
   auto& c = app_.console;
-  const JournalDifference d = league_difference(contents.league, saved_.league);
+  const JournalDifference d = league_difference(contents.league, as_saved().league);
   const bool week = holds_week_work(contents.week);
   std::string holds;
   if (d.players > 0) {
@@ -440,13 +581,14 @@ void JournalKeeper::offer(const league::JournalContents& contents, league::Leagu
   c.banner(20, 30, " ENTER YOUR CHOICE ");
   std::string key;
   for (;;) {
-    key = console::upper_case(c.wait_key());
+    key = text::upper_case(c.wait_key());
     if (key == "R" || key == "D") break;
   }
   if (key == "R") {
     app_.league = std::move(recovered);
     app_.session.sheet = sheet;
     written_ = work();
+    remember_state();
     on_disk_ = true;
     return;
   }
@@ -487,8 +629,12 @@ void JournalKeeper::at_key_wait() {
   if (!armed_ || busy_ || disabled_) return;
   busy_ = true;
   try {
-    Work now = work();
-    if (!(now == written_)) write(now);
+    if (!unchanged()) {
+      if (!saved_) saved_ = work_on_disk();
+      Work now = work();
+      remember_state();
+      if (!(now == (written_ ? *written_ : *saved_))) write(now);
+    }
   } catch (...) {
     // Keeping the work never stops the run: what cannot be said here is left for the next wait.
   }
@@ -499,7 +645,7 @@ void JournalKeeper::at_key_wait() {
 void JournalKeeper::write(const Work& now) {
   written_ = now;
   try {
-    if (now == saved_) {
+    if (now == as_saved()) {
       if (on_disk_) file_.remove();
       on_disk_ = false;
     } else {
@@ -538,7 +684,8 @@ void JournalKeeper::trouble(const std::string& what) {
 
 void JournalKeeper::saved() {
   saved_ = work();
-  written_ = saved_;
+  written_.reset();
+  remember_state();
   origin_ = file_.league_identity();
   if (!on_disk_ || disabled_) return;
   try {
@@ -552,8 +699,9 @@ void JournalKeeper::saved() {
 std::string JournalKeeper::discarded() {
   armed_ = false;
   if (disabled_) return {};
+  const Work& was = as_saved();
   const Work now = work();
-  if (now == saved_) return {};
+  if (now == was) return {};
   std::string kept;
   try {
     kept = history_.keep_in_history_as(league::league_file_name, now.league);

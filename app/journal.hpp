@@ -1,5 +1,5 @@
 // Keeping the run's work durable: before each wait for a key, work that changed since the last
-// wait goes into the journal beside the league (league/journal.hpp); at start-up a journal found
+// wait goes into the journal beside the league (storage/journal.hpp); at start-up a journal found
 // is offered back; the exit routine removes it after a save and sets it aside on a discard.
 #pragma once
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "league/files.hpp"
-#include "league/journal.hpp"
 #include "league/league.hpp"
+#include "storage/files.hpp"
+#include "storage/journal.hpp"
 #include "weekly/sheet_work.hpp"
 
 namespace fairwick::app {
@@ -67,6 +67,10 @@ class JournalKeeper {
     bool operator==(const Work&) const = default;
   };
   Work work() const;
+  Work work_on_disk() const;
+  bool unchanged();
+  void remember_state();
+  const Work& as_saved();
   void write(const Work& now);
   void trouble(const std::string& what);
   void offer(const league::JournalContents& contents, league::League recovered,
@@ -78,9 +82,13 @@ class JournalKeeper {
   league::DiskStore& history_;
   std::function<std::time_t()> clock_;
   std::optional<league::FileIdentity> origin_;  // the league file the work started from
-  Work saved_;                                  // the work as the league file holds it
-  Work written_;                                // the work as the journal holds it (or would)
-  bool on_disk_ = false;                        // a journal of this run's work is there
+  std::optional<Work> saved_;    // the work as the league file holds it, made when first needed
+  std::optional<Work> written_;  // the work as the journal holds it (or would); none: as saved
+  // The state at the last wait, every field's bytes in a row (while saved_ is unmade, the
+  // state the league file holds): while it is unchanged, nothing is formatted again.
+  std::string seen_;
+  std::string now_;       // the same for the state as it stands, its buffer kept
+  bool on_disk_ = false;  // a journal of this run's work is there
   bool armed_ = false;
   bool busy_ = false;
   bool disabled_ = false;  // a journal that must not be overwritten is in the way

@@ -2,6 +2,8 @@
 #include "app/app.hpp"
 #include "app/dialogs.hpp"
 #include "league/handicap.hpp"
+#include "text/cp437.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::app {
 

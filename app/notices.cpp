@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/failure.hpp"
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::app {
 
@@ -48,7 +48,7 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
 }
 
 std::string shown_reason(std::string_view reason, std::size_t name_at, std::size_t name_size) {
-  std::string shown = console::upper_case(reason);
+  std::string shown = text::upper_case(reason);
   if (name_at < reason.size()) {
     const std::size_t size = std::min(name_size, reason.size() - name_at);
     shown.replace(name_at, size, reason.substr(name_at, size));

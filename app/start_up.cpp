@@ -4,9 +4,9 @@
 #include "app/app.hpp"
 #include "app/journal.hpp"
 #include "app/notices.hpp"
-#include "console/cp437.hpp"
-#include "console/numbers.hpp"
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
+#include "text/cp437.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::app {
 
@@ -22,7 +22,7 @@ void not_a_file_notice(App& app, const league::NotARegularFile& refused) {
   c.banner(10, 24, " THE FILE LEAGDAT CANNOT BE USED ");
   c.print_line();
   c.tab_to(17);
-  c.print_text(console::upper_case("LEAGDAT IS " + refused.kind + ", NOT AN ORDINARY FILE."));
+  c.print_text(text::upper_case("LEAGDAT IS " + refused.kind + ", NOT AN ORDINARY FILE."));
   c.tab_to(17);
   c.print_text("NOTHING HAS BEEN LOADED OR CHANGED; THE PROGRAM ENDS.");
   c.print_line();

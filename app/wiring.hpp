@@ -7,15 +7,15 @@
 #include "app/chain.hpp"
 #include "app/notices.hpp"
 #include "console/console.hpp"
-#include "console/printer.hpp"
-#include "league/files.hpp"
 #include "league/league.hpp"
+#include "printing/printer.hpp"
+#include "storage/files.hpp"
 
 namespace fairwick::app {
 
 struct Wiring {
   // `view` may be null: then the screen lives only in the console's model.
-  Wiring(console::KeySource& keys, console::View* view, console::PrinterPort& port, league::FileStore& files)
+  Wiring(console::KeySource& keys, console::View* view, printing::PrinterPort& port, league::FileStore& files)
       : console(keys, view),
         printer(port, [this] { printer_not_ready(console); }),
         app{console, printer, league, files} {}
@@ -23,7 +23,7 @@ struct Wiring {
   Wiring& operator=(const Wiring&) = delete;
 
   console::Console console;
-  console::Printer printer;
+  printing::Printer printer;
   league::League league;
   App app;
 };

@@ -7,12 +7,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/journal.hpp"
-#include "league/journal.hpp"
-#include "league/league_file.hpp"
+#include "app/wiring.hpp"
+#include "storage/files.hpp"
+#include "storage/journal.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
+#include "support/memory_port.hpp"
 
 namespace {
 
@@ -64,16 +68,34 @@ BENCHMARK(BM_JournalWriteOnTheBuildDisk)->Unit(benchmark::kMillisecond)->UseReal
 void BM_JournalWriteOnTmpfs(benchmark::State& state) { journal_writes(state, "/dev/shm"); }
 BENCHMARK(BM_JournalWriteOnTmpfs)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// What each key wait costs when nothing changed: the work put together and compared.
+// No keys: the keeper's check is called directly.
+class NoKeys : public console::KeySource {
+ public:
+  std::optional<std::string> next_key(std::optional<console::TimePoint> /*deadline*/) override {
+    return std::nullopt;
+  }
+  console::TimePoint now() override { return {}; }
+};
+
+// What each key wait costs when nothing changed: the keeper's own check on a full league.
 void BM_JournalCheckUnchanged(benchmark::State& state) {
-  const league::League lg = testing::full_league();
-  const weekly::SheetWork sheet;
-  const auto work = [&] {
-    std::string file = league::format_league(lg);
-    return file + app::week_values(lg, sheet) + app::exact_values(lg, file);
-  };
-  const std::string before = work();
-  for (auto _ : state) benchmark::DoNotOptimize(work() == before);
+  Folder folder(".");
+  if (folder.path.empty()) {
+    state.SkipWithError("no folder can be made here");
+    return;
+  }
+  league::DiskStore store(folder.path);
+  store.replace(league::league_file_name, league::format_league(testing::full_league()));
+  league::JournalFile file(folder.path);
+  NoKeys keys;
+  testing::MemoryPort port;
+  app::Wiring wired(keys, nullptr, port, store);
+  league::load_league(wired.league, store);
+  app::JournalKeeper keeper(wired.app, file, store);
+  keeper.start();
+  for (auto _ : state) keeper.at_key_wait();
+  if (std::filesystem::exists(folder.path + "/" + league::journal_file_name))
+    state.SkipWithError("the unchanged work was written");
 }
 BENCHMARK(BM_JournalCheckUnchanged)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_store.hpp"
 

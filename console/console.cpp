@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "console/numbers.hpp"
-
 namespace fairwick::console {
 
 namespace {
@@ -19,8 +17,6 @@ class ScreenDevice : public LineDevice {
  private:
   Screen& screen_;
 };
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
@@ -180,8 +176,8 @@ std::string Console::read_line() {
   }
 }
 
-std::vector<Answer> Console::prompt_input(std::string_view prompt, const std::vector<Item>& items,
-                                          bool keep_row) {
+std::vector<text::Answer> Console::prompt_input(std::string_view prompt, const std::vector<text::Item>& items,
+                                                bool keep_row) {
   for (;;) {
     // The prompt is written as it stands, wrapping at column 80 without the placing rule.
     for (char c : prompt) screen_.put_char(static_cast<std::uint8_t>(c));
@@ -189,67 +185,24 @@ std::vector<Answer> Console::prompt_input(std::string_view prompt, const std::ve
     screen_.put_char(' ');
     blank_rest_of_row();
     const std::string line = read_line();
-    SplitResult result = split_typed_line(line, items);
-    if (result.status == SplitResult::Status::ok) {
+    text::SplitResult result = text::split_typed_line(line, items);
+    if (result.status == text::SplitResult::Status::ok) {
       if (!keep_row) screen_.line_end();
       return std::move(result.answers);
     }
     screen_.line_end();
     print_line();
-    if (result.status == SplitResult::Status::overflow) print_text("Overflow");
+    if (result.status == text::SplitResult::Status::overflow) print_text("Overflow");
     print_text("Redo from start");
   }
 }
 
 std::string Console::input_text(std::string_view prompt, bool keep_row) {
-  return prompt_input(prompt, {Item::text}, keep_row)[0].text;
+  return prompt_input(prompt, {text::Item::text}, keep_row)[0].text;
 }
 
 float Console::input_number(std::string_view prompt) {
-  return prompt_input(prompt, {Item::number})[0].number;
-}
-
-SplitResult split_typed_line(std::string_view line, const std::vector<Item>& items) {
-  SplitResult result;
-  bool overflow = false;
-  std::size_t i = 0;
-  const auto skip_blanks = [&] {
-    while (i < line.size() && is_blank(line[i])) ++i;
-  };
-  for (std::size_t n = 0; n < items.size(); ++n) {
-    if (n > 0) {
-      // The previous item left us on a comma; anything else means too few items.
-      if (i >= line.size() || line[i] != ',') return {SplitResult::Status::redo, {}};
-      ++i;
-    }
-    skip_blanks();
-    Answer answer;
-    if (items[n] == Item::text) {
-      if (i < line.size() && line[i] == '"') {
-        const std::size_t close = line.find('"', i + 1);
-        const std::size_t stop = close == std::string_view::npos ? line.size() : close;
-        answer.text = std::string(line.substr(i + 1, stop - i - 1));
-        i = close == std::string_view::npos ? line.size() : close + 1;
-      } else {
-        const std::size_t comma = line.find(',', i);
-        const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
-        std::size_t last = stop;
-        while (last > i && is_blank(line[last - 1])) --last;
-        answer.text = std::string(line.substr(i, last - i));
-        i = stop;
-      }
-    } else {
-      const NumberScan scan = scan_number(line, i, true);
-      i = scan.end;
-      if (overflows_single(scan.value)) overflow = true;
-      answer.number = to_single(scan.value);
-    }
-    skip_blanks();
-    result.answers.push_back(std::move(answer));
-  }
-  if (i != line.size()) return {SplitResult::Status::redo, {}};
-  if (overflow) return {SplitResult::Status::overflow, {}};
-  return result;
+  return prompt_input(prompt, {text::Item::number})[0].number;
 }
 
 }  // namespace fairwick::console

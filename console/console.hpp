@@ -11,17 +11,11 @@
 #include "console/keys.hpp"
 #include "console/layout.hpp"
 #include "console/screen.hpp"
+#include "text/typed_line.hpp"
 
 namespace fairwick::console {
 
 inline constexpr std::size_t max_typed_line = 255;
-
-enum class Item { text, number };
-
-struct Answer {
-  std::string text;  // a text item
-  float number = 0;  // a number item
-};
 
 class Console {
  public:
@@ -56,8 +50,8 @@ class Console {
 
   // Shows the prompt and "? ", blanks the rest of its row, reads a line and splits it into the items; a line
   // that does not fit them is refused with "Redo from start" and asked again.
-  std::vector<Answer> prompt_input(std::string_view prompt, const std::vector<Item>& items,
-                                   bool keep_row = false);
+  std::vector<text::Answer> prompt_input(std::string_view prompt, const std::vector<text::Item>& items,
+                                         bool keep_row = false);
   std::string input_text(std::string_view prompt, bool keep_row = false);
   float input_number(std::string_view prompt);
 
@@ -89,12 +83,5 @@ class Console {
   std::function<void()> before_wait_;
   bool in_line_ = false;  // within a typed line: its keys change no work
 };
-
-// The result of splitting a typed line into items.
-struct SplitResult {
-  enum class Status { ok, redo, overflow } status = Status::ok;
-  std::vector<Answer> answers;
-};
-SplitResult split_typed_line(std::string_view line, const std::vector<Item>& items);
 
 }  // namespace fairwick::console

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::console {
 
@@ -260,7 +260,7 @@ void KeyDecoder::utf8(std::uint8_t b, TimePoint now) {
   if (--utf8_left_ > 0) return;
   state_ = State::ground;
   // Glyphs the code page keeps in its control range would read as Ctrl keys: no key.
-  const auto byte = unicode_to_cp437(code_point_);
+  const auto byte = text::unicode_to_cp437(code_point_);
   if (byte && *byte >= 0x80) push(std::string(1, static_cast<char>(*byte)));
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::console {
 
@@ -40,10 +40,12 @@ void place_text(LineDevice& out, std::string_view text, End end) {
   place_end(out, end);
 }
 
-void place_number(LineDevice& out, float value, End end) { place_text(out, number_text(value) + " ", end); }
+void place_number(LineDevice& out, float value, End end) {
+  place_text(out, text::number_text(value) + " ", end);
+}
 
 void place_double(LineDevice& out, double value, End end) {
-  place_text(out, number_text_double(value) + " ", end);
+  place_text(out, text::number_text_double(value) + " ", end);
 }
 
 void place_tab(LineDevice& out, int n) {

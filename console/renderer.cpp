@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::console {
+
+using text::cp437_to_utf8;
 
 namespace {
 
@@ -61,9 +64,17 @@ bool same_look(const Look& a, const Look& b) {
 // A cell that an erase in background `bg` produces.
 bool erasable(const Look& l, int bg) { return l.ch == ' ' && !l.blink && l.bg == bg; }
 
-Look look_of(const Cell& cell) {
+// The code-page bytes that show as a blank.
+struct Blanks {
+  Blanks() {
+    for (int b = 0; b < 256; ++b) is[b] = cp437_to_utf8(static_cast<std::uint8_t>(b)) == " ";
+  }
+  std::array<bool, 256> is{};
+};
+
+Look look_of(const Cell& cell, const Blanks& blanks) {
   const bool blink = (cell.fg & 16) != 0;
-  if (cp437_to_utf8(cell.ch) == " ") {
+  if (blanks.is[cell.ch]) {
     return Look{' ', static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 15), blink};
   }
   return Look{cell.ch, static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 15),
@@ -290,15 +301,19 @@ struct RowPlan {
 // blank.
 class RowPainter {
  public:
-  RowPainter(Painter& p, Look* shown, const Look* want, const int* fg_after, int r)
-      : p_(p), shown_(shown), want_(want), fg_after_(fg_after), r_(r), cols_(p.cols) {}
+  // A painting that has sent `limit` bytes or more gives up.
+  RowPainter(Painter& p, Look* shown, const Look* want, const std::uint8_t* fg_after, int r,
+             std::size_t limit = SIZE_MAX)
+      : p_(p), shown_(shown), want_(want), fg_after_(fg_after), r_(r), cols_(p.cols), limit_(limit) {}
 
-  void paint(const RowPlan& plan) {
+  // False when it gave up, the row left unfinished.
+  bool paint(const RowPlan& plan) {
     if (plan.whole_bg >= 0) erase_whole(plan.whole_bg);
     const int from = plan.head ? erase_head() : 1;
     const Tail tail = plan.tail ? find_tail(from) : Tail{cols_ + 1, -1};
-    write_changes(from, tail.from);
+    if (!write_changes(from, tail.from)) return false;
     if (tail.from <= cols_) erase_tail(tail);
+    return true;
   }
 
  private:
@@ -362,9 +377,10 @@ class RowPainter {
   }
 
   // Every changed cell from column `from` to before `stop`, written or erased in runs.
-  void write_changes(int from, int stop) {
+  bool write_changes(int from, int stop) {
     int c = from;
     while (c < stop) {
+      if (p_.out.size() >= limit_) return false;
       if (!changed(c)) {
         ++c;
         continue;
@@ -378,6 +394,7 @@ class RowPainter {
       shown_[c - 1] = want_[c - 1];
       c += 1 + repeat_run(c, stop);
     }
+    return true;
   }
 
   // After the character at column c was written: the copies of it that follow up to before
@@ -442,20 +459,11 @@ class RowPainter {
   Painter& p_;
   Look* shown_;
   const Look* want_;
-  const int* fg_after_;
+  const std::uint8_t* fg_after_;
   int r_;
   int cols_;
+  std::size_t limit_;
 };
-
-// The background most cells of `cells` can be erased to; -1 when none.
-int common_blank_bg(const Look* cells, std::size_t count) {
-  std::array<int, 16> n{};
-  for (std::size_t i = 0; i < count; ++i) {
-    if (erasable(cells[i], cells[i].bg)) ++n[cells[i].bg];
-  }
-  const auto best = std::max_element(n.begin(), n.end());
-  return *best == 0 ? -1 : static_cast<int>(best - n.begin());
-}
 
 // A row whose text moved sideways: the shift (the characters of `want` at column j stand in
 // `shown` at j + shift) that leaves the most characters right, and the first changed column;
@@ -467,23 +475,64 @@ struct RowShift {
   int at = 0;
 };
 
-RowShift row_shift(const Look* shown, const Look* want, int cols) {
-  int at = 1;
-  while (at <= cols && shown[at - 1] == want[at - 1]) ++at;
+// A cell as one word, equal for cells that look the same (a blank's foreground left out).
+std::uint32_t look_word(const Look& l) {
+  constexpr auto blank_mask = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0xFF, 0, 0xFF, 0xFF});
+  return std::bit_cast<std::uint32_t>(l) & (l.ch == ' ' ? blank_mask : 0xFFFFFFFFU);
+}
+constexpr std::uint32_t no_word = 0xFFFFFFFF;  // the word of no cell: no foreground is 0xFF
+
+// Room for row_shift, reused from row to row.
+struct ShiftRoom {
+  std::vector<std::uint32_t> shown;  // the shown row's words, with no_word on both sides
+  std::vector<int> columns;          // the wanted characters from the first changed column on
+  std::vector<std::uint32_t> words;  // and their words
+  std::vector<int> right;            // the characters right so far, column by column
+};
+
+// A bit of 64 for a cell's word: a row's bits tell which words it cannot hold.
+std::uint64_t word_bit(std::uint32_t word) { return std::uint64_t{1} << ((word * 0x9E3779B1U) >> 26); }
+
+// `at` is the first changed column.
+RowShift row_shift(const Look* shown, const Look* want, int cols, int at, ShiftRoom& room) {
+  constexpr int most = 8;  // the widest shift tried, either way
   RowShift best;
-  int best_gain = 0;
-  // A shift can put right at most the characters that are wrong.
+  // A shifted character only comes from a column at `at` or after it: the others match nothing.
+  const auto n_cols = static_cast<std::size_t>(cols);
+  room.shown.assign(n_cols + std::size_t{2 * most + 1}, no_word);
+  std::uint32_t* s = room.shown.data() + most;  // s[c]: column c
+  std::uint64_t held = 0;                       // the bits of the words from `at` on
+  for (int c = at; c <= cols; ++c) {
+    s[c] = look_word(shown[c - 1]);
+    held |= word_bit(s[c]);
+  }
+  // A shift can put right at most the characters that are wrong, and only those whose look
+  // the row holds somewhere: the others are left out of the count.
   int wrong = 0;
-  for (int c = at; c <= cols; ++c) wrong += !is_blank(want[c - 1]) && !(want[c - 1] == shown[c - 1]);
-  if (wrong <= best_gain) return best;
-  for (int d = -8; d <= 8; ++d) {
+  room.columns.clear();
+  room.words.clear();
+  room.right.assign(n_cols + 1, 0);
+  for (int c = at; c <= cols; ++c) {
+    const Look& w = want[c - 1];
+    const std::uint32_t word = look_word(w);
+    const bool is_right = !is_blank(w) && word == s[c];
+    room.right[static_cast<std::size_t>(c)] = room.right[static_cast<std::size_t>(c) - 1] + is_right;
+    if (is_blank(w) || (held & word_bit(word)) == 0) continue;
+    wrong += !is_right;
+    room.columns.push_back(c);
+    room.words.push_back(word);
+  }
+  if (wrong <= 0) return best;
+  const std::size_t n = room.columns.size();
+  int best_gain = 0;
+  for (int d = -most; d <= most; ++d) {
     if (d == 0) continue;
+    // Columns from max(at, at - d) to min(cols, cols - d): the others find no_word.
     int gain = 0;
-    for (int c = std::max(at, at - d); c <= cols && c + d <= cols; ++c) {
-      const Look& w = want[c - 1];
-      if (is_blank(w)) continue;
-      gain += (w == shown[c + d - 1]) - (w == shown[c - 1]);
-    }
+    for (std::size_t i = 0; i < n; ++i) gain += room.words[i] == s[room.columns[i] + d];
+    const int lo = std::max(at, at - d), hi = std::min(cols, cols - d);
+    if (hi >= lo)
+      gain -= room.right[static_cast<std::size_t>(hi)] - room.right[static_cast<std::size_t>(lo) - 1];
     if (gain > best_gain) {
       best_gain = gain;
       best = {d, at};
@@ -544,84 +593,228 @@ void shift_row(Painter& p, Look* shown, const Look* want, int r, const RowShift&
   }
 }
 
+std::size_t cell_index(int cols, int r, int c) { return static_cast<std::size_t>(r - 1) * cols + (c - 1); }
+
+// The terminal as one frame should show it, with what every way of drawing it asks of its rows
+// worked out once (a row when first asked), and room that the ways reuse.
+class Frame {
+ public:
+  Frame(std::vector<Look> wanted, int n_rows, int n_cols, bool repeat)
+      : want(std::move(wanted)),
+        rows(n_rows),
+        cols(n_cols),
+        bit_words((static_cast<std::size_t>(n_cols) + 63) / 64),
+        trials(max_plans, Painter{n_cols, {}, 0, 0, {}, repeat}),
+        rows_after(max_plans * static_cast<std::size_t>(n_cols)),
+        repeat_(repeat),
+        known_(static_cast<std::size_t>(n_rows)),
+        blank_bg_(static_cast<std::size_t>(n_rows)),
+        head_(static_cast<std::size_t>(n_rows)),
+        tail_(static_cast<std::size_t>(n_rows)),
+        fg_after_(static_cast<std::size_t>(n_rows) * n_cols),
+        counted_(static_cast<std::size_t>(n_rows) * bit_words),
+        blanks_(static_cast<std::size_t>(n_rows)) {
+    for (int r = 1; r <= rows; ++r) {
+      std::array<int, 16>& blanks = blanks_[static_cast<std::size_t>(r - 1)];
+      const Look* w = row(r);
+      for (int c = 0; c < cols; ++c) {
+        blanks[w[c].bg & 15] += erasable(w[c], w[c].bg);
+        inks_[w[c].fg & 15] += !is_blank(w[c]);
+      }
+    }
+  }
+
+  const Look* row(int r) const { return want.data() + cell_index(cols, r, 1); }
+  // The background most cells of row r can be erased to; -1 when none.
+  int blank_bg(int r) {
+    learn(r);
+    return blank_bg_[static_cast<std::size_t>(r - 1)];
+  }
+  // The same for rows `first` to `last`.
+  int blank_bg(int first, int last) const {
+    std::array<int, 16> n{};
+    for (int r = first; r <= last; ++r) {
+      const std::array<int, 16>& blanks = blanks_[static_cast<std::size_t>(r - 1)];
+      for (std::size_t bg = 0; bg < n.size(); ++bg) n[bg] += blanks[bg];
+    }
+    const auto best = std::max_element(n.begin(), n.end());
+    return *best == 0 ? -1 : static_cast<int>(best - n.begin());
+  }
+  // The ink most characters use.
+  int common_ink() const {
+    return static_cast<int>(std::max_element(inks_.begin(), inks_.end()) - inks_.begin());
+  }
+  // How many cells row r starts and ends with that one erase in the background of its first
+  // (last) cell makes.
+  int head(int r) {
+    learn(r);
+    return head_[static_cast<std::size_t>(r - 1)];
+  }
+  int tail(int r) {
+    learn(r);
+    return tail_[static_cast<std::size_t>(r - 1)];
+  }
+  // For each column of row r, the foreground of the next character from there (7 past the last).
+  const std::uint8_t* fg_after(int r) {
+    learn(r);
+    return fg_after_.data() + cell_index(cols, r, 1);
+  }
+  // A bit for each cell of row r that costs a byte when it changes: one that no erase makes and
+  // (with REP) no copy of the cell before.
+  const std::uint64_t* counted(int r) {
+    learn(r);
+    return counted_.data() + static_cast<std::size_t>(r - 1) * bit_words;
+  }
+
+  const std::vector<Look> want;
+  const int rows, cols;
+  const std::size_t bit_words;  // the words of a row's bits, a bit for each cell
+  // Room for every plan of a row, kept from row to row: the bytes and the row after each.
+  static constexpr std::size_t max_plans = 12;
+  std::vector<Painter> trials;
+  std::vector<Look> rows_after;
+  ShiftRoom shift_room;
+  std::vector<std::size_t> least;
+  std::vector<std::pair<int, int>> next;
+  std::vector<std::uint64_t> changed;  // a bit for each changed cell, row by row
+  std::vector<int> first_changed;      // the first changed column of each row; 0 when none
+
+ private:
+  void learn(int r) {
+    const auto i = static_cast<std::size_t>(r - 1);
+    if (known_[i]) return;
+    known_[i] = true;
+    const Look* w = row(r);
+    blank_bg_[i] = blank_bg(r, r);
+    int head = 0, tail = 0;
+    while (head < cols && erasable(w[head], w[0].bg)) ++head;
+    while (tail < cols && erasable(w[cols - 1 - tail], w[cols - 1].bg)) ++tail;
+    head_[i] = head;
+    tail_[i] = tail;
+    std::uint8_t* fg_after = fg_after_.data() + cell_index(cols, r, 1);
+    for (int c = cols, fg = 7; c >= 1; --c) {
+      if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
+      fg_after[c - 1] = static_cast<std::uint8_t>(fg);
+    }
+    std::uint64_t* counted = counted_.data() + i * bit_words;
+    for (int c = 0; c < cols; ++c) {
+      const bool copy = repeat_ && c > 0 && same_look(w[c], w[c - 1]);
+      if (!erasable(w[c], w[c].bg) && !copy) counted[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
+  }
+
+  bool repeat_;
+  std::vector<bool> known_;
+  std::vector<int> blank_bg_;
+  std::vector<int> head_, tail_;
+  std::vector<std::uint8_t> fg_after_;
+  std::vector<std::uint64_t> counted_;
+  std::vector<std::array<int, 16>> blanks_;  // per row, the cells an erase in each background makes
+  std::array<int, 16> inks_{};               // the characters in each foreground
+};
+
+// Whether any of the bits `from` to before `to` is set.
+bool any_bit(const std::uint64_t* bits, int from, int to) {
+  while (from < to) {
+    const int k = from / 64;
+    const int end = std::min(to - 64 * k, 64);
+    const std::uint64_t below_end = end == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << end) - 1;
+    if ((bits[k] & below_end & ~std::uint64_t{0} << (from % 64)) != 0) return true;
+    from = 64 * (k + 1);
+  }
+  return false;
+}
+
 // All rows that differ, each by the cheapest of its plans; a row's choice counts the move on to
 // where the next row starts changing, or to the end position. False, with the drawing left
 // unfinished, when it would cost `budget` bytes or more.
-bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int rows, int end_row,
-                int end_col, std::size_t budget) {
+bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row, int end_col,
+                std::size_t budget) {
   const int cols = p.cols;
+  const int rows = frame.rows;
+  // The changed cells of each row.
+  const std::size_t words = frame.bit_words;
+  std::vector<std::uint64_t>& changed = frame.changed;
+  std::vector<int>& first_changed = frame.first_changed;
+  changed.assign(static_cast<std::size_t>(rows) * words, 0);
+  first_changed.assign(static_cast<std::size_t>(rows) + 2, 0);
+  for (int r = 1; r <= rows; ++r) {
+    const Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
+    const Look* w = frame.row(r);
+    std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
+    for (int c = 0; c < cols; c += 64) {
+      std::uint64_t word = 0;  // kept apart from the cells, which bytes may alias
+      for (int k = 0, n = std::min(64, cols - c); k < n; ++k)
+        word |= static_cast<std::uint64_t>(!(s[c + k] == w[c + k])) << k;
+      bits[c / 64] = word;
+    }
+    for (std::size_t k = 0; k < words && first_changed[r] == 0; ++k) {
+      if (bits[k] != 0) first_changed[r] = static_cast<int>(64 * k) + std::countr_zero(bits[k]) + 1;
+    }
+  }
   // The least each row from r on can cost: a byte for every changed cell that no erase makes
   // (with REP, a copy of the cell before may cost nothing).
-  std::vector<std::size_t> least(static_cast<std::size_t>(rows) + 2);
+  std::vector<std::size_t>& least = frame.least;
+  least.assign(static_cast<std::size_t>(rows) + 2, 0);
   for (int r = rows; r >= 1; --r) {
-    const std::size_t base = static_cast<std::size_t>(r - 1) * cols;
     std::size_t n = 0;
-    for (int c = 0; c < cols; ++c) {
-      const Look& w = want[base + c];
-      const bool copy = p.repeat && c > 0 && same_look(w, want[base + c - 1]);
-      n += !(shown[base + c] == w) && !erasable(w, w.bg) && !copy;
+    if (first_changed[r] > 0) {
+      const std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
+      const std::uint64_t* counted = frame.counted(r);
+      for (std::size_t k = 0; k < words; ++k)
+        n += static_cast<std::size_t>(std::popcount(bits[k] & counted[k]));
     }
     least[r] = least[r + 1] + n;
   }
   if (p.out.size() + least[1] >= budget) return false;
   // Where the drawing goes after each row: the first changed cell of the next changed row.
-  std::vector<std::pair<int, int>> next(static_cast<std::size_t>(rows) + 1, {end_row, end_col});
-  for (int r = rows - 1; r >= 1; --r) {
-    next[r] = next[r + 1];
-    const std::size_t base = static_cast<std::size_t>(r) * cols;
-    for (int c = 1; c <= cols; ++c) {
-      if (!(shown[base + c - 1] == want[base + c - 1])) {
-        next[r] = {r + 1, c};
-        break;
-      }
-    }
-  }
-  // Room for every plan of a row, kept from row to row: the bytes and the row after each.
-  constexpr std::size_t max_plans = 12;
-  std::vector<Painter> trials(max_plans, Painter{cols, {}, 0, 0, {}, p.repeat});
-  std::vector<Look> rows_after(max_plans * static_cast<std::size_t>(cols));
-  std::vector<int> fg_after(static_cast<std::size_t>(cols));
+  std::vector<std::pair<int, int>>& next = frame.next;
+  next.assign(static_cast<std::size_t>(rows) + 1, {end_row, end_col});
+  for (int r = rows - 1; r >= 1; --r)
+    next[r] = first_changed[r + 1] > 0 ? std::pair{r + 1, first_changed[r + 1]} : next[r + 1];
   for (int r = 1; r <= rows; ++r) {
     // A way of drawing that cannot come in under `budget` any more is given up.
     if (p.out.size() + least[r] >= budget) return false;
+    if (first_changed[r] == 0) continue;
     Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
-    const Look* w = want.data() + static_cast<std::size_t>(r - 1) * cols;
-    if (std::equal(s, s + cols, w)) continue;
-    int whole = common_blank_bg(w, static_cast<std::size_t>(cols));
+    const Look* w = frame.row(r);
+    const std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
+    int whole = frame.blank_bg(r);
     // A row that is blank in that colour already gains nothing from being erased whole.
     if (whole >= 0 && std::all_of(s, s + cols, [whole](const Look& l) { return erasable(l, whole); }))
       whole = -1;
-    for (int c = cols, fg = 7; c >= 1; --c) {
-      if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
-      fg_after[c - 1] = fg;
-    }
+    const std::uint8_t* fg_after = frame.fg_after(r);
     std::size_t tried = 0, best = 0, best_size = 0;
     // Plans 0 and 1: without and with the row erased whole; 2: its text shifted sideways first.
-    const RowShift shift = row_shift(s, w, cols);
+    const RowShift shift = row_shift(s, w, cols, first_changed[r], frame.shift_room);
     const int shift_bg = std::max(whole, 0);
     // Erasing the leading or trailing blanks does nothing where none of them changed.
-    bool head_changes = false, tail_changes = false;
-    for (int c = 0; c < cols && erasable(w[c], w[0].bg) && !head_changes; ++c) head_changes = !(s[c] == w[c]);
-    for (int c = cols - 1; c >= 0 && erasable(w[c], w[cols - 1].bg) && !tail_changes; --c)
-      tail_changes = !(s[c] == w[c]);
+    const bool head_changes = any_bit(bits, 0, frame.head(r));
+    const bool tail_changes = any_bit(bits, cols - frame.tail(r), cols);
     for (int i = 0; i < 3; ++i) {
       if ((i == 1 && whole < 0) || (i == 2 && shift.shift == 0)) continue;
+      // Once the row is erased whole, the blanks at an end in its colour are right already.
+      const bool head_right = i == 0 ? !head_changes : i == 1 && w[0].bg == whole;
+      const bool tail_right = i == 0 ? !tail_changes : i == 1 && w[cols - 1].bg == whole;
       for (const bool head : {false, true}) {
-        if (head && (!erasable(w[0], w[0].bg) || (i == 0 && !head_changes))) continue;
+        if (head && (!erasable(w[0], w[0].bg) || head_right)) continue;
         for (const bool tail : {false, true}) {
-          if (tail && (!erasable(w[cols - 1], w[cols - 1].bg) || (i == 0 && !tail_changes))) continue;
-          Painter& trial = trials[tried];
+          if (tail && (!erasable(w[cols - 1], w[cols - 1].bg) || tail_right)) continue;
+          Painter& trial = frame.trials[tried];
           trial.pen = p.pen;
           trial.row = p.row;
           trial.col = p.col;
           trial.out.clear();
-          Look* row = rows_after.data() + tried * static_cast<std::size_t>(cols);
+          Look* row = frame.rows_after.data() + tried * static_cast<std::size_t>(cols);
           std::copy(s, s + cols, row);
           if (i == 2) shift_row(trial, row, w, r, shift, shift_bg, fg_after[shift.at - 1]);
-          RowPainter(trial, row, w, fg_after.data(), r).paint(RowPlan{i == 1 ? whole : -1, head, tail});
+          // A plan that has cost as much as the best one so far is given up.
+          const std::size_t limit = tried == 0 ? SIZE_MAX : best_size;
+          const bool done =
+              RowPainter(trial, row, w, fg_after, r, limit).paint(RowPlan{i == 1 ? whole : -1, head, tail});
           const std::size_t size =
               trial.out.size() + move_size(trial.row, trial.col, next[r].first, next[r].second);
-          if (tried == 0 || size < best_size) {
+          if (done && (tried == 0 || size < best_size)) {
             best = tried;
             best_size = size;
           }
@@ -629,25 +822,24 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, const std::vector<Look>& w
         }
       }
     }
-    const Painter& chosen = trials[best];
+    const Painter& chosen = frame.trials[best];
     p.out += chosen.out;
     p.pen = chosen.pen;
     p.row = chosen.row;
     p.col = chosen.col;
-    const Look* row = rows_after.data() + best * static_cast<std::size_t>(cols);
+    const Look* row = frame.rows_after.data() + best * static_cast<std::size_t>(cols);
     std::copy(row, row + cols, s);
   }
   return true;
 }
 
-std::size_t cell_index(int cols, int r, int c) { return static_cast<std::size_t>(r - 1) * cols + (c - 1); }
-
 // The terminal as it should show: the screen centred on the border colour.
 std::vector<Look> terminal_view(const Screen& screen, int rows, int cols, int top, int left) {
+  static const Blanks blanks;
   std::vector<Look> want(static_cast<std::size_t>(rows) * cols, erased(screen.border() & 15));
   for (int r = 1; r <= screen_rows; ++r) {
-    for (int c = 1; c <= screen_cols; ++c)
-      want[cell_index(cols, top + r, left + c)] = look_of(screen.cell(r, c));
+    Look* row = want.data() + cell_index(cols, top + r, left + 1);
+    for (int c = 1; c <= screen_cols; ++c) row[c - 1] = look_of(screen.cell(r, c), blanks);
   }
   return want;
 }
@@ -655,15 +847,14 @@ std::vector<Look> terminal_view(const Screen& screen, int rows, int cols, int to
 // The cheapest of the ways of drawing tried, with what the terminal shows after it.
 class Cheapest {
  public:
-  Cheapest(const std::vector<Look>& want, int rows, int cursor_row, int cursor_col)
-      : want_(want), rows_(rows), cursor_row_(cursor_row), cursor_col_(cursor_col) {}
+  Cheapest(Frame& frame, int cursor_row, int cursor_col)
+      : frame_(frame), cursor_row_(cursor_row), cursor_col_(cursor_col) {}
 
   // After `p` has brought the terminal to `shown`: paints every row still different and puts
   // the cursor in place; kept when it is the cheapest so far.
   void consider(Painter p, std::vector<Look> shown) {
-    if (!paint_rows(p, shown, want_, rows_, cursor_row_, cursor_col_, best_ ? best_->out.size() : SIZE_MAX))
-      return;
-    reach_by_writing(p, want_.data() + cell_index(p.cols, cursor_row_, 1), cursor_row_, cursor_col_);
+    if (!paint_rows(p, shown, frame_, cursor_row_, cursor_col_, best_ ? best_->out.size() : SIZE_MAX)) return;
+    reach_by_writing(p, frame_.row(cursor_row_), cursor_row_, cursor_col_);
     if (!best_ || p.out.size() < best_->out.size()) {
       best_ = std::move(p);
       shown_ = std::move(shown);
@@ -674,8 +865,8 @@ class Cheapest {
   std::vector<Look>& shown() { return shown_; }
 
  private:
-  const std::vector<Look>& want_;
-  int rows_, cursor_row_, cursor_col_;
+  Frame& frame_;
+  int cursor_row_, cursor_col_;
   std::optional<Painter> best_;
   std::vector<Look> shown_;
 };
@@ -683,7 +874,21 @@ class Cheapest {
 // How far the 24 rows from terminal row `first` have moved up from `shown` to `want`: the
 // distance that matches the most rows, when that beats not moving; else 0.
 int scroll_distance(const std::vector<Look>& want, const std::vector<Look>& shown, int cols, int first) {
+  // Rows are told apart by a hash of their looks first.
+  const auto hashes = [&](const std::vector<Look>& v) {
+    std::array<std::uint64_t, scroll_rows> h{};
+    for (int i = 0; i < scroll_rows; ++i) {
+      const Look* row = v.data() + cell_index(cols, first + i, 1);
+      for (int c = 0; c < cols; ++c)
+        h[static_cast<std::size_t>(i)] =
+            (h[static_cast<std::size_t>(i)] ^ look_word(row[c])) * 0x9E3779B97F4A7C15ULL;
+    }
+    return h;
+  };
+  const std::array<std::uint64_t, scroll_rows> want_hash = hashes(want), shown_hash = hashes(shown);
   const auto row_equal = [&](int wr, int sr) {
+    if (want_hash[static_cast<std::size_t>(wr - first)] != shown_hash[static_cast<std::size_t>(sr - first)])
+      return false;
     const auto w = want.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, wr, 1));
     return std::equal(w, w + cols, shown.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, sr, 1)));
   };
@@ -709,12 +914,11 @@ struct Scroll {
 
 // Sends the scroll and brings `shown` in line with it: the region, SU or SD, the region reset.
 // The rows it brings in come blank in the background most of them want.
-void scroll(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want, int cols, const Scroll& s) {
+void scroll(Painter& p, std::vector<Look>& shown, const Frame& frame, const Scroll& s) {
+  const int cols = frame.cols;
   const int n = std::abs(s.k);
   const int new_first = s.k > 0 ? s.last - n + 1 : s.first;
-  const std::size_t new_from = cell_index(cols, new_first, 1);
-  const std::size_t new_end = cell_index(cols, new_first + n, 1);
-  const int bg = std::max(common_blank_bg(want.data() + new_from, new_end - new_from), 0);
+  const int bg = std::max(frame.blank_bg(new_first, new_first + n - 1), 0);
   std::string seq = "\x1b[";
   append_number(seq, s.first);
   seq += ';';
@@ -733,91 +937,116 @@ void scroll(Painter& p, std::vector<Look>& shown, const std::vector<Look>& want,
   std::fill(shown.begin() + at(new_first), shown.begin() + at(new_first + n), erased(bg));
 }
 
-void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Look>& shown,
-                     const std::vector<Look>& want, int cols, const Scroll& s) {
+void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Look>& shown, const Frame& frame,
+                     const Scroll& s) {
   Painter p = start;
   std::vector<Look> scrolled = shown;
-  scroll(p, scrolled, want, cols, s);
+  scroll(p, scrolled, frame, s);
   best.consider(std::move(p), std::move(scrolled));
 }
 
 // A cell as 16 bits that are equal for cells that look the same. Backgrounds 8 to 15 (only a
 // border has them) share their keys with 0 to 7: that can only make the estimate of what a
 // scroll keeps a little off, never what is drawn.
-std::uint64_t look_key(const Look& l) {
-  return static_cast<std::uint64_t>(l.ch) | static_cast<std::uint64_t>(l.bg & 7) << 8 |
-         static_cast<std::uint64_t>(l.blink) << 11 |
-         (l.ch == ' ' ? 0U : static_cast<std::uint64_t>(l.fg & 15) << 12);
+std::uint16_t look_key(const Look& l) {
+  const unsigned fg = l.ch == ' ' ? 0U : l.fg & 15U;
+  return static_cast<std::uint16_t>(l.ch | (l.bg & 7U) << 8 | static_cast<unsigned>(l.blink) << 11 |
+                                    fg << 12);
 }
 
-// Rows as keys four cells to a word, so that a pair of rows is compared a word at a time.
-class PackedRows {
+// Rows as keys, so that a pair of rows is compared in few instructions. Rows
+// that are the same are counted once.
+class KeyRows {
  public:
-  PackedRows(const std::vector<Look>& v, int cols, int first, int rows)
-      : words_((static_cast<std::size_t>(cols) + 3) / 4),
-        keys_(static_cast<std::size_t>(rows) * words_),
-        chars_(keys_.size()) {
+  KeyRows(const std::vector<Look>& v, int cols, int first, int rows)
+      : cols_(static_cast<std::size_t>(cols)),
+        keys_(static_cast<std::size_t>(rows) * cols_),
+        same_as_(static_cast<std::size_t>(rows)) {
+    std::vector<std::uint64_t> hashes(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
       const Look* row = v.data() + cell_index(cols, first + i, 1);
-      for (int c = 0; c < cols; ++c) {
-        const std::size_t w = static_cast<std::size_t>(i) * words_ + static_cast<std::size_t>(c) / 4;
-        const int lane = 16 * (c % 4);
-        keys_[w] |= look_key(row[c]) << lane;
-        if (!is_blank(row[c])) chars_[w] |= std::uint64_t{0x8000} << lane;
+      std::uint16_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
+      std::uint64_t h = 0;
+      for (std::size_t c = 0; c < cols_; ++c) {
+        keys[c] = look_key(row[c]);
+        h = (h ^ keys[c]) * 0x9E3779B97F4A7C15ULL;
       }
-      // Lanes past the last column stay 0 in both rows: equal blanks of no weight (see below).
+      hashes[static_cast<std::size_t>(i)] = h;
+      int same = i;
+      for (int j = 0; j < i && same == i; ++j) {
+        if (hashes[static_cast<std::size_t>(j)] == h && same_as_[static_cast<std::size_t>(j)] == j &&
+            std::equal(keys, keys + cols_, keys_.data() + static_cast<std::size_t>(j) * cols_))
+          same = j;
+      }
+      same_as_[static_cast<std::size_t>(i)] = same;
     }
   }
-  // How many lanes of `top_bits` have their top bit set: the multiplication adds them up in the
-  // top lane.
-  static int lanes(std::uint64_t top_bits) {
-    return static_cast<int>(((top_bits >> 15) * 0x0001000100010001ULL) >> 48);
-  }
-  // The cells (all lanes) and the characters of row i of `a` that row j of `b` has.
-  static void count(const PackedRows& a, int i, const PackedRows& b, int j, int& cells, int& chars) {
-    cells = chars = 0;
-    const std::uint64_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.words_;
-    const std::uint64_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.words_;
-    const std::uint64_t* m = a.chars_.data() + static_cast<std::size_t>(i) * a.words_;
-    constexpr std::uint64_t low = 0x7FFF7FFF7FFF7FFFULL, high = 0x8000800080008000ULL;
-    for (std::size_t k = 0; k < a.words_; ++k) {
-      const std::uint64_t d = x[k] ^ y[k];
-      const std::uint64_t equal = ~(((d & low) + low) | d) & high;  // the top bit of each equal lane
-      cells += lanes(equal);
-      chars += lanes(equal & m[k]);
+  // The first row that is the same as row i: i itself when no row before it is.
+  int same_as(int i) const { return same_as_[static_cast<std::size_t>(i)]; }
+  // The cells and the characters of row i of `a` that row j of `b` has.
+  static void count(const KeyRows& a, int i, const KeyRows& b, int j, int& cells, int& chars) {
+    const std::uint16_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.cols_;
+    const std::uint16_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.cols_;
+    int n = 0, m = 0;
+    for (std::size_t c = 0; c < a.cols_; ++c) {
+      const bool equal = x[c] == y[c];
+      n += equal;
+      m += equal && (x[c] & 0xFF) != ' ';
     }
+    cells = n;
+    chars = m;
   }
 
  private:
-  std::size_t words_;
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::uint64_t> chars_;
+  std::size_t cols_;
+  std::vector<std::uint16_t> keys_;
+  std::vector<int> same_as_;
+};
+
+// The wanted rows as moved_parts compares them, with the cells of each that a row brought in
+// blank has.
+struct WantedRows {
+  WantedRows(Frame& frame, int first, int rows) : keys(frame.want, frame.cols, first, rows) {
+    for (int i = 0; i < rows; ++i) {
+      const Look* w = frame.row(first + i);
+      const Look b = erased(std::max(frame.blank_bg(first + i), 0));
+      int n = 0;
+      for (int c = 0; c < frame.cols; ++c) n += w[c] == b;
+      blanks.push_back(n);
+    }
+  }
+  KeyRows keys;
+  std::vector<int> blanks;
 };
 
 // Parts of the `rows` rows from terminal row `first` that have moved up or down between `shown`
 // and `want`: the part whose scroll leaves the most characters right, and the one that leaves the
 // most cells right (blanks are cheap to make, but many of them still cost); each only when it
 // leaves more than a scroll costs, at most `limit` of them.
-std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector<Look>& shown, int cols,
-                                int first, int rows, std::size_t limit) {
+std::vector<Scroll> moved_parts(const WantedRows& want, const std::vector<Look>& shown, int cols, int first,
+                                int rows, std::size_t limit) {
   const auto n_rows = static_cast<std::size_t>(rows);
-  const PackedRows w_rows(want, cols, first, rows), s_rows(shown, cols, first, rows);
-  const int padding = (4 - cols % 4) % 4;  // lanes past the last column, equal in every pair
-  std::vector<int> blanks(n_rows);         // the cells of a wanted row that a row brought in blank has
-  for (std::size_t i = 0; i < n_rows; ++i) {
-    const Look* w = want.data() + cell_index(cols, first + static_cast<int>(i), 1);
-    const Look b = erased(std::max(common_blank_bg(w, static_cast<std::size_t>(cols)), 0));
-    for (int c = 0; c < cols; ++c) blanks[i] += w[c] == b;
-  }
+  const KeyRows& w_rows = want.keys;
+  const KeyRows s_rows(shown, cols, first, rows);
+  const std::vector<int>& blanks = want.blanks;
   // same[m][i * rows + j]: the characters (m 0) or cells (m 1) of wanted row i that shown row j
   // has already.
   std::array<std::vector<int>, 2> same{std::vector<int>(n_rows * n_rows), std::vector<int>(n_rows * n_rows)};
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < rows; ++j) {
+      const std::size_t at = static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j);
+      // A pair of rows the same as one counted before (which comes earlier in this order).
+      const int si = w_rows.same_as(i), sj = s_rows.same_as(j);
+      if (si != i || sj != j) {
+        const std::size_t from = static_cast<std::size_t>(si) * n_rows + static_cast<std::size_t>(sj);
+        same[0][at] = same[0][from];
+        same[1][at] = same[1][from];
+        continue;
+      }
       int cells = 0, chars = 0;
-      PackedRows::count(w_rows, i, s_rows, j, cells, chars);
-      same[0][static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j)] = chars;
-      same[1][static_cast<std::size_t>(i) * n_rows + static_cast<std::size_t>(j)] = cells - padding;
+      KeyRows::count(w_rows, i, s_rows, j, cells, chars);
+      same[0][at] = chars;
+      same[1][at] = cells;
     }
   }
   std::vector<Scroll> out;
@@ -866,13 +1095,11 @@ std::vector<Scroll> moved_parts(const std::vector<Look>& want, const std::vector
 
 // The whole terminal cleared first, in the background most cells want and with the ink most
 // characters use.
-void consider_clear(Cheapest& best, const Painter& start, const std::vector<Look>& want) {
-  const int bg = std::max(common_blank_bg(want.data(), want.size()), 0);
-  std::array<int, 16> inks{};
-  for (const Look& l : want) inks[l.fg] += !is_blank(l);
+void consider_clear(Cheapest& best, const Painter& start, const Frame& frame) {
+  const int bg = std::max(frame.blank_bg(1, frame.rows), 0);
   Painter p = start;
-  p.erase("\x1b[2J", bg, static_cast<int>(std::max_element(inks.begin(), inks.end()) - inks.begin()));
-  best.consider(std::move(p), std::vector<Look>(want.size(), erased(bg)));
+  p.erase("\x1b[2J", bg, frame.common_ink());
+  best.consider(std::move(p), std::vector<Look>(frame.want.size(), erased(bg)));
 }
 
 // Lines wrapped to at most `width` characters: whole phrases where they fit, else words, else pieces.
@@ -933,32 +1160,34 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
     out += setup_modes;
     forget(term_rows, term_cols);
   }
-  const std::vector<Look> want = terminal_view(screen, rows_, cols_, top_, left_);
+  Frame frame(terminal_view(screen, rows_, cols_, top_, left_), rows_, cols_, repeat_);
+  const std::vector<Look>& want = frame.want;
   const int cursor_row = top_ + std::clamp(screen.row(), 1, screen_rows);
   const int cursor_col =
       left_ + std::clamp(screen.col(), 1, screen_cols);  // a pending wrap shows at column 80
 
   const Painter start{cols_, pen_, cursor_row_, cursor_col_, {}, repeat_};
-  Cheapest best(want, rows_, cursor_row, cursor_col);
+  Cheapest best(frame, cursor_row, cursor_col);
   if (!full) {
     if (const int k = scroll_distance(want, shown_, cols_, top_ + 1); k > 0)
-      consider_scroll(best, start, shown_, want, cols_, Scroll{top_ + 1, top_ + scroll_rows, k});
+      consider_scroll(best, start, shown_, frame, Scroll{top_ + 1, top_ + scroll_rows, k});
     best.consider(start, shown_);
   }
   // Clearing first; in a larger terminal only when its contents are unknown, so that a border
   // that shows is never wiped.
-  if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, want);
+  if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, frame);
   // Parts of the screen moved up or down: scrolled in the terminal, one part or two.
   if (!full) {
-    const std::vector<Scroll> parts = moved_parts(want, shown_, cols_, top_ + 1, screen_rows, 2);
-    for (const Scroll& s : parts) consider_scroll(best, start, shown_, want, cols_, s);
+    const WantedRows wanted(frame, top_ + 1, screen_rows);
+    const std::vector<Scroll> parts = moved_parts(wanted, shown_, cols_, top_ + 1, screen_rows, 2);
+    for (const Scroll& s : parts) consider_scroll(best, start, shown_, frame, s);
     if (!parts.empty()) {
       // A second part that moved, once the first is in its place.
       Painter p = start;
       std::vector<Look> scrolled = shown_;
-      scroll(p, scrolled, want, cols_, parts.front());
-      const std::vector<Scroll> more = moved_parts(want, scrolled, cols_, top_ + 1, screen_rows, 1);
-      if (!more.empty()) consider_scroll(best, p, scrolled, want, cols_, more.front());
+      scroll(p, scrolled, frame, parts.front());
+      const std::vector<Scroll> more = moved_parts(wanted, scrolled, cols_, top_ + 1, screen_rows, 1);
+      if (!more.empty()) consider_scroll(best, p, scrolled, frame, more.front());
     }
   }
 

@@ -5,6 +5,8 @@
 // autowrap) and to take a line feed as a plain move down (no output post-processing).
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,9 +42,14 @@ class Renderer {
     std::uint8_t bg = 0;
     bool blink = false;
     friend bool operator==(const Look& a, const Look& b) {
-      return a.ch == b.ch && a.bg == b.bg && a.blink == b.blink && (a.ch == ' ' || a.fg == b.fg);
+      // The four bytes compared at once, a blank's foreground left out.
+      constexpr auto blank_mask =
+          std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0xFF, 0, 0xFF, 0xFF});
+      const std::uint32_t mask = a.ch == ' ' ? blank_mask : 0xFFFFFFFFU;
+      return ((std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b)) & mask) == 0;
     }
   };
+  static_assert(sizeof(Look) == 4);
 
  private:
   void render_notice(std::string& out, int rows, int cols);

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "console/console.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "league/weekly_rules.hpp"
+#include "text/numbers.hpp"
+#include "text/typed_line.hpp"
 
 namespace fairwick::league {
 
@@ -21,9 +21,9 @@ struct TypedNumber {
 };
 
 TypedNumber typed_number(std::string_view typed) {
-  const console::SplitResult r = console::split_typed_line(typed, {console::Item::number});
-  if (r.status == console::SplitResult::Status::overflow) return {std::nullopt, true};
-  if (r.status != console::SplitResult::Status::ok) return {};
+  const text::SplitResult r = text::split_typed_line(typed, {text::Item::number});
+  if (r.status == text::SplitResult::Status::overflow) return {std::nullopt, true};
+  if (r.status != text::SplitResult::Status::ok) return {};
   return {r.answers[0].number, false};
 }
 
@@ -64,7 +64,7 @@ std::string entry_text(const League& league, const Entry& e) {
     case EntryKind::points_to_date:
       return r.total_points[e.owner].text();
     case EntryKind::week_points:
-      return console::stored_number_text(r.week_points[e.owner]);
+      return text::stored_number_text(r.week_points[e.owner]);
     case EntryKind::team:
       return r.team_no[e.owner];
     case EntryKind::team_points:
@@ -103,7 +103,7 @@ Correction correct_entry(League& league, const Entry& e, std::string_view typed)
   switch (e.kind) {
     case EntryKind::score:
       if (!number.value || *number.value < 0) return refused("A SCORE IS A NUMBER, 0 FOR NO SCORE");
-      r.score[e.owner][e.slot] = console::stored_number_text(*number.value);
+      r.score[e.owner][e.slot] = text::stored_number_text(*number.value);
       update_handicap(league, e.owner);
       return {true, "", true};
     case EntryKind::points_to_date:

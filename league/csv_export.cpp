@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/unicode_text.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -28,12 +28,12 @@ std::string trimmed(const std::string& text) {
 }
 
 // A stored number as the number it means, in the file's own form ("12", "3.5", "-2").
-std::string value_of(const StoredNumber& number) { return console::stored_number_text(number.single()); }
+std::string value_of(const StoredNumber& number) { return text::stored_number_text(number.single()); }
 
 // A score slot: empty where the handicap rule finds no score.
 std::string score_cell(const std::string& text) {
-  const float value = console::to_single(console::text_value(text));
-  return value == 0 ? std::string() : console::stored_number_text(value);
+  const float value = text::to_single(text::text_value(text));
+  return value == 0 ? std::string() : text::stored_number_text(value);
 }
 
 // The stored handicap to two decimals, as the listing means it; an empty text stays empty.
@@ -108,7 +108,7 @@ std::string players_csv(const League& league) {
               spreadsheet_text(utf8_text(r.team_no[p]))};
     for (int k = 1; k <= score_slots; ++k) fields.push_back(score_cell(r.score[p][k]));
     fields.push_back(handicap_cell(r.handicap[p]));
-    fields.push_back(trimmed(console::number_text(printed_handicap(league, p))));
+    fields.push_back(trimmed(text::number_text(printed_handicap(league, p))));
     fields.push_back(value_of(r.total_points[p]));
     row(out, fields);
   }

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "league/unicode_text.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -19,7 +19,7 @@ std::string decimals(double value) {
 
 // The whole number the listing shows for a stored handicap text.
 std::string listed(const StoredNumber& handicap) {
-  return console::stored_number_text(console::to_single(playing_handicap(handicap)));
+  return text::stored_number_text(text::to_single(playing_handicap(handicap)));
 }
 
 // A stored text as the explanation names it.
@@ -43,7 +43,7 @@ std::string handicap_explanation(const League& league, int p) {
   const StoredNumber& stored = r.handicap[p];
   std::string out = utf8_text(r.player_name[p]) + ", player " + std::to_string(p) + " of " +
                     utf8_text(league.settings.league_name) + "\n";
-  const std::string method_text = console::stored_number_text(league.settings.handicap_method);
+  const std::string method_text = text::stored_number_text(league.settings.handicap_method);
   if (steps.method == 0) {
     out += "Handicap method " + method_text + ": neither 20 nor 13, so no handicap is worked out\n";
   } else {
@@ -95,13 +95,13 @@ std::string handicap_explanation(const League& league, int p) {
            " without a score skipped)";
   }
   out += "\n";
-  const std::string sum_text = console::stored_number_text(steps.sum);
+  const std::string sum_text = text::stored_number_text(steps.sum);
   out += step_line("Sum of the counted scores", sum_text);
   out += step_line("Average (" + sum_text + " / " + std::to_string(steps.divisor) + ")",
                    decimals(static_cast<double>(steps.sum) / steps.divisor));
   out += step_line("96 % of the average", decimals(steps.ninety_six));
   out += step_line("Plus .5, so that it rounds half up", decimals(steps.ninety_six + 0.5));
-  out += step_line("Less the course par " + console::stored_number_text(league.settings.course_par),
+  out += step_line("Less the course par " + text::stored_number_text(league.settings.course_par),
                    decimals(steps.unrounded));
   if (stored == steps.text) {
     out += step_line("Handicap as LEAGDAT stores it", steps.text);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -22,7 +22,7 @@ HandicapSteps steps_from(const League& league, int p, int method) {
   Slots<int, score_slots> order{};
   int n = 0;
   for (int k = first; k <= score_slots; ++k) {
-    steps.value[k] = console::to_single(console::text_value(league.roster.score[p][k]));
+    steps.value[k] = text::to_single(text::text_value(league.roster.score[p][k]));
     if (steps.value[k] == 0) ++steps.empty;
     order[n++] = k;
   }
@@ -41,7 +41,7 @@ HandicapSteps steps_from(const League& league, int p, int method) {
   steps.divisor = std::min(10, considered - steps.empty);
   steps.ninety_six = static_cast<double>(steps.sum) * static_cast<double>(factor) / steps.divisor;
   steps.unrounded = (steps.ninety_six + 0.5) - league.settings.course_par;
-  steps.text = console::stored_number_text(console::to_single(steps.unrounded));
+  steps.text = text::stored_number_text(text::to_single(steps.unrounded));
   return steps;
 }
 
@@ -77,7 +77,7 @@ double playing_handicap(const StoredNumber& handicap) { return std::floor(handic
 
 float printed_handicap(const League& league, int p) {
   if (p < 0 || p > max_players) return 0;
-  return console::to_single(playing_handicap(league.roster.handicap[p]));
+  return text::to_single(playing_handicap(league.roster.handicap[p]));
 }
 
 }  // namespace fairwick::league

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
 int whole(float value) {
   if (std::isnan(value)) return 0;
-  const double r = console::round_half_even(static_cast<double>(value));
+  const double r = text::round_half_even(static_cast<double>(value));
   if (r > 1e9) return 1000000000;
   if (r < -1e9) return -1000000000;
   return static_cast<int>(r);

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/unicode_text.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -25,10 +25,10 @@ std::string part(std::string_view text, std::size_t from, std::size_t count) {
   return from < text.size() ? std::string(text.substr(from, count)) : std::string();
 }
 
-float value_of(std::string_view text) { return console::to_single(console::text_value(text)); }
+float value_of(std::string_view text) { return text::to_single(text::text_value(text)); }
 
 // A stored number text as the listing prints it, without the sign position: "12.5", "-3".
-std::string shown(float value) { return trimmed(console::number_text(value)); }
+std::string shown(float value) { return trimmed(text::number_text(value)); }
 
 std::string format(const char* pattern, double value) {
   char text[64];
@@ -57,7 +57,7 @@ bool in_team(const League& league, int p, int t) { return league.roster.team_no[
 
 std::string team_name(int t) { return "Team " + std::to_string(t); }
 
-bool has_score(const std::string& score) { return console::text_value(score) != 0; }
+bool has_score(const std::string& score) { return text::text_value(score) != 0; }
 
 // The league's name; a league not yet set up has none.
 std::string title_of(const LeagueSettings& s) {
@@ -186,6 +186,9 @@ std::vector<Group> groups(const League& league) {
 }
 
 // How player p's handicap moved since `before`: the same name there, preferring the same number.
+// Half away from zero, as std::round does, without the maths library that the start would map.
+double nearest(double x) { return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5); }
+
 std::string handicap_move(const League& now, int p, const League* before) {
   if (before == nullptr) return "\xE2\x80\x93";  // en dash
   const std::string& name = now.roster.player_name[p];
@@ -199,7 +202,7 @@ std::string handicap_move(const League& now, int p, const League* before) {
   }
   if (q == 0) return "new";
   const double move =
-      std::round((now.roster.handicap[p].value() - before->roster.handicap[q].value()) * 100) / 100;
+      nearest((now.roster.handicap[p].value() - before->roster.handicap[q].value()) * 100) / 100;
   return move == 0 ? "0.00" : format("%+.2f", move);
 }
 
@@ -211,7 +214,15 @@ constexpr std::array<const char*, max_teams> colours = {"#1f5fa8", "#c0392b", "#
 double nice_step(double span) {
   if (span <= 0) return 1;
   const double raw = span / 5;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  // The largest power of ten not above `raw`, each one exact or one correctly rounded division.
+  double power = 1;
+  if (raw >= 1) {
+    while (power * 10 <= raw) power *= 10;
+  } else {
+    double down = 1;
+    while (1 / down > raw) down *= 10;
+    power = 1 / down;
+  }
   for (const double f : {1.0, 2.0, 5.0}) {
     if (raw <= f * power) return f * power;
   }
@@ -362,13 +373,13 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
              weeks.front().day + " to " + weeks.back().day +
              ". The same numbers are in the table below the chart.");
   page.raw("</desc>\n");
-  const long ticks = std::lround((high - low) / step);
+  const long ticks = static_cast<long>(nearest((high - low) / step));
   for (long i = 0; i <= ticks; ++i) {
     const double v = low + static_cast<double>(i) * step;
     const std::string yy = coord(y(v));
     page.put("<g class=\"tick\"><line class=\"grid\" x1=\"", coord(left), "\" x2=\"", coord(right),
              "\" y1=\"", yy, "\" y2=\"", yy, "\"/><text x=\"", coord(left - 8), "\" y=\"", coord(y(v) + 6),
-             "\" text-anchor=\"end\">", escaped(shown(console::to_single(v))), "</text></g>\n");
+             "\" text-anchor=\"end\">", escaped(shown(text::to_single(v))), "</text></g>\n");
   }
   page.raw("<line class=\"axis\" x1=\"" + coord(left) + "\" x2=\"" + coord(left) + "\" y1=\"" + coord(top) +
            "\" y2=\"" + coord(bottom) + "\"/>\n");
@@ -442,7 +453,7 @@ void spark(Page& page, const League& lg, int p) {
   const auto& scores = lg.roster.score[p];
   std::vector<std::pair<int, double>> shown_scores;
   for (int k = 1; k <= score_slots; ++k) {
-    if (has_score(scores[k])) shown_scores.emplace_back(k, console::text_value(scores[k]));
+    if (has_score(scores[k])) shown_scores.emplace_back(k, text::text_value(scores[k]));
   }
   if (shown_scores.empty()) {
     page.raw("no scores");

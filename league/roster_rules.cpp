@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "console/cp437.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
+#include "text/cp437.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -15,12 +15,12 @@ void push_score(PlayerRoster& roster, int p, const std::string& score) {
   slots[score_slots] = score;
 }
 
-bool no_score(const std::string& score) { return console::text_value(score) == 0; }
+bool no_score(const std::string& score) { return text::text_value(score) == 0; }
 
 namespace {
 // The week's points count as they are shown: the number text's value.
 float points_sum(const StoredNumber& to_date, float week) {
-  return console::to_single(to_date.value() + console::text_value(console::number_text(week)));
+  return text::to_single(to_date.value() + text::text_value(text::number_text(week)));
 }
 }  // namespace
 
@@ -76,7 +76,7 @@ void delete_player(League& league, int p) {
 }
 
 std::optional<int> find_by_prefix(const League& league, std::string_view query) {
-  const std::string q = console::upper_case(query);
+  const std::string q = text::upper_case(query);
   for (int p = 1; p <= league.players(); ++p) {
     const std::string& name = league.roster.player_name[p];
     if (name.compare(0, q.size(), q) == 0 && name.size() >= q.size()) return p;
@@ -86,13 +86,12 @@ std::optional<int> find_by_prefix(const League& league, std::string_view query) 
 
 double net_score(const League& league, int p) {
   if (p < 0 || p > max_players) return 0;
-  return console::text_value(league.roster.score[p][score_slots]) -
-         playing_handicap(league.roster.handicap[p]);
+  return text::text_value(league.roster.score[p][score_slots]) - playing_handicap(league.roster.handicap[p]);
 }
 
 double shown_net_score(const League& league, int p) {
   if (p < 0 || p > max_players) return 0;
-  return console::text_value(league.roster.score[p][score_slots]) - printed_handicap(league, p);
+  return text::text_value(league.roster.score[p][score_slots]) - printed_handicap(league, p);
 }
 
 std::vector<std::pair<int, int>> low_net_bands(float holes) {
@@ -106,7 +105,7 @@ std::optional<int> whole_number_text(std::string_view text) {
   if (first == std::string_view::npos) return std::nullopt;
   const auto last = text.find_last_not_of(" \t");
   const std::string_view t = text.substr(first, last - first + 1);
-  const console::NumberScan scan = console::scan_number(t, 0, false);
+  const text::NumberScan scan = text::scan_number(t, 0, false);
   if (!scan.digits || scan.end != t.size()) return std::nullopt;
   if (scan.value != std::floor(scan.value) || std::fabs(scan.value) > 1e9) return std::nullopt;
   return static_cast<int>(scan.value);

@@ -1,6 +1,6 @@
 #include "league/setup_rules.hpp"
 
-#include "console/numbers.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -23,8 +23,8 @@ std::string handicap_score(const StoredNumber& handicap, float par) {
   constexpr double factor = 1.04f;  // the single-precision constants, not the exact decimals
   constexpr double offset = 0.208f;
   const double h = handicap.value();
-  const float v = console::to_single((h + par) * factor + offset);
-  const std::string text = console::number_text(v);
+  const float v = text::to_single((h + par) * factor + offset);
+  const std::string text = text::number_text(v);
   return text.substr(0, text.find('.'));
 }
 

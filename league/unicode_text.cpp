@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::league {
 
 std::string utf8_text(std::string_view code_page) {
   std::string out;
   out.reserve(code_page.size());
-  for (const char ch : code_page) out += console::cp437_to_utf8(static_cast<std::uint8_t>(ch));
+  for (const char ch : code_page) out += text::cp437_to_utf8(static_cast<std::uint8_t>(ch));
   return out;
 }
 
@@ -45,7 +45,7 @@ std::optional<std::string> code_page_text(std::string_view utf8) {
       cp = (cp << 6) | (next & 0x3F);
     }
     if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    const auto byte = console::unicode_to_cp437(cp);
+    const auto byte = text::unicode_to_cp437(cp);
     if (!byte) return std::nullopt;
     out += static_cast<char>(*byte);
     i += static_cast<std::size_t>(more) + 1;

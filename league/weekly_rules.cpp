@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 
@@ -56,7 +56,7 @@ SheetRow sheet_row(const League& league, int p) {
     if (names(w.sub_for[s], p)) {
       const int sub = w.sub_player[s];
       row.points = sub >= 0 && sub <= max_players ? r.week_points[sub] : 0;
-      row.mark = "SUB" + console::number_text(static_cast<float>(s));
+      row.mark = "SUB" + text::number_text(static_cast<float>(s));
       break;
     }
   }
@@ -68,12 +68,12 @@ SheetRow sheet_row(const League& league, int p) {
 }
 
 int handicap_column(float handicap, bool right_half) {
-  const bool one_digit = console::number_text(handicap).size() == 2;
+  const bool one_digit = text::number_text(handicap).size() == 2;
   return (one_digit ? 4 : 3) + (right_half ? 41 : 0);
 }
 
 int heading_column(std::string_view league_name) {
-  const double c = console::round_half_even((73.0 - static_cast<double>(league_name.size())) / 2.0);
+  const double c = text::round_half_even((73.0 - static_cast<double>(league_name.size())) / 2.0);
   return c < 1 ? 1 : static_cast<int>(c);
 }
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "app/dialogs.hpp"
-#include "console/cp437.hpp"
 #include "league/league.hpp"
 #include "roster/roster.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::roster {
 
@@ -43,7 +43,7 @@ Step add_flow(App& app, Then then) {
     do {
       name = c.input_text(" PLAYER NAME");
     } while (!name_accepted(name));
-    lg.roster.player_name[p] = console::upper_case(name);
+    lg.roster.player_name[p] = text::upper_case(name);
     if (name == "end" || name == "END") {
       c.clear_screen();
       lg.roster.player_count = static_cast<float>(p - 1);

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "app/dialogs.hpp"
-#include "console/cp437.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "roster/roster.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::roster {
 
@@ -41,7 +41,7 @@ Step score_screen(App& app, int p, Step change_another) {
   c.print_line();
   c.locate(14, 30);
   const std::string score = c.input_text("INPUT NEW ROUND SCORE.");
-  if (console::upper_case(score) != "Q") {
+  if (text::upper_case(score) != "Q") {
     // The handicap waits for "U" or the update of all handicaps.
     league::push_score(lg.roster, p, score);
     c.clear_screen();

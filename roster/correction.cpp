@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/dialogs.hpp"
-#include "console/cp437.hpp"
 #include "league/correction_rules.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "roster/roster.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::roster {
 
@@ -272,7 +272,7 @@ std::optional<Target> ask_team(App& app) {
   for (;;) {
     draw_question(c, "TYPE THE NUMBER OF THE TEAM TO BE CORRECTED", refusal);
     const std::string answer = c.input_text("ENTER TEAM NO.");
-    if (console::upper_case(answer) == "Q") return std::nullopt;
+    if (text::upper_case(answer) == "Q") return std::nullopt;
     const league::TeamChoice choice = league::league_team(app.league.settings, answer);
     if (choice.team != 0) return Target{0, choice.team};
     refusal = choice.refusal;
@@ -286,7 +286,7 @@ std::optional<Target> ask_target(App& app) {
   for (;;) {
     draw_question(c, "TYPE THE NAME OF THE PLAYER, OR T FOR A TEAM", refusal);
     const std::string answer = c.input_text("PLAYER NAME OR T");
-    const std::string upper = console::upper_case(answer);
+    const std::string upper = text::upper_case(answer);
     if (upper == "Q") return std::nullopt;
     if (upper == "T") return ask_team(app);
     if (const auto p = league::find_by_prefix(app.league, answer)) return Target{*p, 0};

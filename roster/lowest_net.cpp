@@ -2,10 +2,10 @@
 #include <string>
 
 #include "app/dialogs.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "roster/roster.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::roster {
 

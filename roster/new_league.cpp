@@ -2,11 +2,11 @@
 #include <string>
 
 #include "app/dialogs.hpp"
-#include "console/cp437.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "roster/roster.hpp"
+#include "text/cp437.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::roster {
 
@@ -24,7 +24,7 @@ bool new_list_confirmed(console::Console& c) {
 }
 
 std::string upper_input(console::Console& c, const char* prompt) {
-  return console::upper_case(c.input_text(prompt));
+  return text::upper_case(c.input_text(prompt));
 }
 
 void ask_settings(App& app) {

@@ -1,8 +1,8 @@
 // The whole roster page by page, then the choice to see it again.
 #include <string>
 
-#include "console/numbers.hpp"
 #include "roster/roster.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::roster {
 

@@ -1,8 +1,8 @@
 // The search screen, the name lookup, the result menu and deleting the player found.
 #include "app/dialogs.hpp"
-#include "console/numbers.hpp"
 #include "league/roster_rules.hpp"
 #include "roster/roster.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::roster {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/dialogs.hpp"
-#include "console/cp437.hpp"
-#include "console/numbers.hpp"
 #include "league/roster_rules.hpp"
 #include "league/setup_rules.hpp"
 #include "setup/setup.hpp"
+#include "text/cp437.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::setup {
 
@@ -17,7 +17,7 @@ namespace {
 Step change_text(App& app, const char* prompt, std::string& field) {
   auto& c = app.console;
   c.clear_screen();
-  field = console::upper_case(c.input_text(prompt));
+  field = text::upper_case(c.input_text(prompt));
   return finished(c);
 }
 

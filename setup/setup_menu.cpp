@@ -6,6 +6,7 @@
 #include "league/setup_rules.hpp"
 #include "roster/roster.hpp"
 #include "setup/setup.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::setup {
 

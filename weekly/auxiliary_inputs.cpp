@@ -2,10 +2,10 @@
 // or had no substitute, the low-gross and the low-net players.
 #include <string>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "roster/roster.hpp"
+#include "text/numbers.hpp"
 #include "weekly/weekly.hpp"
 
 namespace fairwick::weekly {

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "app/dialogs.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/weekly_rules.hpp"
+#include "text/numbers.hpp"
 #include "weekly/sheet.hpp"
 #include "weekly/weekly.hpp"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "league/weekly_rules.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::weekly {
 

@@ -3,14 +3,14 @@
 // reaches it; a failing printer throws (a printer that is not ready is waited for inside it).
 #pragma once
 
-#include "console/printer.hpp"
 #include "league/league.hpp"
+#include "printing/printer.hpp"
 #include "weekly/sheet_work.hpp"
 
 namespace fairwick::weekly {
 
-using console::Printer;
 using league::League;
+using printing::Printer;
 using Sheet = SheetWork;
 
 // "THIS WEEK" while this week's pairs are printed, "NEXT WEEK" after.

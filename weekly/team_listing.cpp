@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/dialogs.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
 #include "league/roster_rules.hpp"
 #include "league/weekly_rules.hpp"
+#include "text/numbers.hpp"
 #include "weekly/weekly.hpp"
 
 namespace fairwick::weekly {
@@ -17,7 +17,7 @@ namespace {
 using console::End;
 
 int team_index(const std::string& team) {
-  const int t = league::whole(console::to_single(console::text_value(team)));
+  const int t = league::whole(text::to_single(text::text_value(team)));
   return t < 1 || t > league::max_teams ? 0 : t;  // slot 0 is scratch
 }
 
@@ -33,7 +33,7 @@ std::string ask_team_number(App& app) {
     std::string answer = c.input_text("                             ENTER TEAM NO.");
     if (answer < "1") continue;
     if (answer[0] < '0' || answer[0] > '9') continue;
-    const double v = console::text_value(answer);
+    const double v = text::text_value(answer);
     if (v > app.league.settings.team_count.value()) {
       c.print_line();
       c.tab_to(30);
@@ -41,7 +41,7 @@ std::string ask_team_number(App& app) {
       c.print_line();
       continue;
     }
-    const float value = console::to_single(v);
+    const float value = text::to_single(v);
     if (value != std::floor(value) || value > league::max_teams) continue;
     return answer;
   }

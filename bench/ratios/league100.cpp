@@ -1,7 +1,7 @@
 // The 100-player league of the measures: names, scores, handicaps and points of the kinds a
 // season leaves in the file.
-#include "league/league_file.hpp"
 #include "ratios.hpp"
+#include "storage/league_file.hpp"
 
 namespace fairwick::bench {
 

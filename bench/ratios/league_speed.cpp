@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "league/league_file.hpp"
 #include "ratios.hpp"
+#include "storage/league_file.hpp"
 
 namespace fairwick::bench {
 

@@ -12,18 +12,18 @@
 
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
-#include "console/cp437.hpp"
-#include "console/printer.hpp"
 #include "console/renderer.hpp"
 #include "console/terminfo.hpp"
 #include "e2e/pty_session.hpp"
 #include "e2e/render_check.hpp"
-#include "league/files.hpp"
-#include "league/league_file.hpp"
+#include "printing/printer.hpp"
 #include "ratios.hpp"
+#include "storage/files.hpp"
+#include "storage/league_file.hpp"
 #include "support/memory_port.hpp"
 #include "support/memory_store.hpp"
 #include "support/scripted_keys.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::bench {
 
@@ -199,7 +199,7 @@ Kind kind_of(const Frame& before, const Frame& after, bool last_listing_page) {
 // which tells blanks apart by their colour pair, is not made to change colours for them.
 std::array<int, console::screen_cols> blank_inks(const console::Screen& s, int r) {
   std::array<int, console::screen_cols> ink{};
-  const auto blank = [&](int c) { return console::cp437_to_utf8(s.cell(r, c).ch) == " "; };
+  const auto blank = [&](int c) { return text::cp437_to_utf8(s.cell(r, c).ch) == " "; };
   int last = -1;
   for (int c = 1; c <= console::screen_cols; ++c) {
     const console::Cell& cell = s.cell(r, c);
@@ -287,7 +287,7 @@ std::string curses_frames_file(const std::vector<const console::Screen*>& screen
       }
       for (int c = 1; c <= console::screen_cols; ++c) {
         const console::Cell& cell = s->cell(r, c);
-        const std::uint32_t cp = code_point(console::cp437_to_utf8(cell.ch));
+        const std::uint32_t cp = code_point(text::cp437_to_utf8(cell.ch));
         out += static_cast<char>(cp & 0xFF);
         out += static_cast<char>(cp >> 8 & 0xFF);
         out += static_cast<char>(cp >> 16 & 0xFF);

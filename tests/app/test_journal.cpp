@@ -11,14 +11,14 @@
 
 #include "app/journal.hpp"
 #include "app/wiring.hpp"
-#include "console/cp437.hpp"
-#include "league/history.hpp"
-#include "league/journal.hpp"
-#include "league/league_file.hpp"
+#include "storage/history.hpp"
+#include "storage/journal.hpp"
+#include "storage/league_file.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "support/scripted_keys.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::app {
 namespace {
@@ -259,6 +259,43 @@ TEST(JournalKeeping, WrittenAtTheKeyWaitAfterAChangeAndOnlyThen) {
   EXPECT_EQ(names_in(run.dir.path), (std::set<std::string>{"LEAGDAT"}));
 }
 
+// A change of any one field of the work, however small, is seen at the next wait.
+TEST(JournalKeeping, EveryKindOfFieldChangedAloneIsKept) {
+  const struct {
+    const char* field;
+    void (*change)(league::League&, weekly::SheetWork&);
+  } cases[] = {
+      {"a score", [](league::League& lg, weekly::SheetWork&) { lg.roster.score[2][20] = "80"; }},
+      {"a name", [](league::League& lg, weekly::SheetWork&) { lg.roster.player_name[1] += ' '; }},
+      {"a handicap", [](league::League& lg, weekly::SheetWork&) { lg.roster.handicap[1] = "14.43"; }},
+      {"a team", [](league::League& lg, weekly::SheetWork&) { lg.roster.team_no[2] = "1"; }},
+      {"points to date", [](league::League& lg, weekly::SheetWork&) { lg.roster.total_points[1] = "13"; }},
+      {"a week's points", [](league::League& lg, weekly::SheetWork&) { lg.roster.week_points[1] = 0.5F; }},
+      {"a zero's sign", [](league::League& lg, weekly::SheetWork&) { lg.roster.week_points[2] = -0.0F; }},
+      {"team points", [](league::League& lg, weekly::SheetWork&) { lg.teams.team_points[2] = "1"; }},
+      {"a weekly entry", [](league::League& lg, weekly::SheetWork&) { lg.weekly.low_net[1] = 2; }},
+      {"a setting", [](league::League& lg, weekly::SheetWork&) { lg.settings.course_par = 71; }},
+      {"an officer", [](league::League& lg, weekly::SheetWork&) { lg.settings.president = "X"; }},
+      {"the reserved text", [](league::League& lg, weekly::SheetWork&) { lg.reserved_fields.text = "1"; }},
+      {"the sheet's pass",
+       [](league::League&, weekly::SheetWork& w) { w.sheet_pass = weekly::SheetPass::next_week_first_pair; }},
+      {"a line-up", [](league::League&, weekly::SheetWork& w) { w.team_lineup[1][1] = 1; }},
+      {"a team's week", [](league::League&, weekly::SheetWork& w) { w.team_week_points[1] = 2; }},
+      {"the match date", [](league::League&, weekly::SheetWork& w) { w.match_date = "JULY 8"; }},
+      {"a pair", [](league::League&, weekly::SheetWork& w) { w.pair_second_team = 2; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    JournalRun run;
+    ASSERT_TRUE(run.start());
+    run.keeper.at_key_wait();
+    ASSERT_FALSE(fs::exists(run.journal()));
+    c.change(run.wired.league, run.wired.app.session.sheet);
+    run.keeper.at_key_wait();
+    EXPECT_TRUE(fs::exists(run.journal()));
+  }
+}
+
 TEST(JournalKeeping, ASaveRemovesItAndADiscardSetsItAsideForRestore) {
   JournalRun run;
   ASSERT_TRUE(run.start());
@@ -433,7 +470,7 @@ TEST(JournalTrouble, TheNoticeNamesTheJournalAndTheReason) {
   const std::string shown = run.screen();
   EXPECT_NE(shown.find("THE WORK CANNOT BE KEPT ON THE DISK"), std::string::npos) << shown;
   EXPECT_NE(shown.find("LEAGDAT.unsaved"), std::string::npos) << shown;
-  EXPECT_NE(shown.find(console::upper_case(std::strerror(ENOSPC))), std::string::npos) << shown;
+  EXPECT_NE(shown.find(text::upper_case(std::strerror(ENOSPC))), std::string::npos) << shown;
   EXPECT_NE(shown.find("PRESS ANY KEY"), std::string::npos) << shown;
 }
 

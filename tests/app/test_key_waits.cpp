@@ -9,8 +9,8 @@
 
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
-#include "league/files.hpp"
-#include "league/league_file.hpp"
+#include "storage/files.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "support/memory_store.hpp"

@@ -1,7 +1,7 @@
 // Start-up, the main menu and updating all handicaps, driven through scripted keys.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 

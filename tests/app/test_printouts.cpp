@@ -2,7 +2,7 @@
 // parts, the statistics listing, and printouts given up at the printer message or cut short.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "support/harness.hpp"
 #include "weekly/week_fixture.hpp"
 
@@ -81,7 +81,7 @@ struct EndingPort : fairwick::testing::MemoryPort {
   void end_printout() override {
     if (not_ready_ends > 0) {
       --not_ready_ends;
-      throw console::PrinterNotReady("queue stopped");
+      throw printing::PrinterNotReady("queue stopped");
     }
     if (refuse) throw Failure("print service: queue refused the job");
     MemoryPort::end_printout();
@@ -92,7 +92,7 @@ struct EndingPort : fairwick::testing::MemoryPort {
 
 TEST_F(PrintoutsTest, TheEndOfAPrintoutIsWaitedForAndMayFail) {
   EndingPort port;
-  console::Printer printer(port, [&] { printer_not_ready(t.console); });
+  printing::Printer printer(port, [&] { printer_not_ready(t.console); });
   App a{t.console, printer, t.league, t.files};
   port.not_ready_ends = 2;
   t.keys.add("p");

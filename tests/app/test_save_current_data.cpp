@@ -15,15 +15,15 @@
 #include <set>
 
 #include "app/wiring.hpp"
-#include "console/cp437.hpp"
 #include "console/terminal.hpp"
-#include "league/files.hpp"
-#include "league/league_file.hpp"
+#include "storage/files.hpp"
+#include "storage/league_file.hpp"
 #include "support/child_process.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "support/scripted_keys.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::app {
 namespace {
@@ -105,7 +105,7 @@ TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
       }
       const std::string shown = screen_text(wired.console);
       EXPECT_NE(shown.find("THE DATA COULD NOT BE SAVED"), std::string::npos) << shown;
-      EXPECT_NE(folded(shown).find(console::upper_case(std::strerror(EIO))), std::string::npos) << shown;
+      EXPECT_NE(folded(shown).find(text::upper_case(std::strerror(EIO))), std::string::npos) << shown;
       EXPECT_EQ(names_in(dir.path), before);
       if (existed) {
         EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), old_file);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
-#include "console/printer.hpp"
+#include "printing/printer.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "support/scripted_keys.hpp"
@@ -141,7 +141,7 @@ TEST_F(ScreenTest, ColoursAndClearing) {
 
 TEST(PrinterLayout, SameRulesWithItsOwnColumn) {
   MemoryPort port;
-  Printer p(port, [] {});
+  printing::Printer p(port, [] {});
   p.tab_to(5);
   p.print_text("NAME", End::stay);
   p.print_number(14.9f, End::stay);
@@ -154,7 +154,7 @@ TEST(PrinterLayout, SameRulesWithItsOwnColumn) {
 TEST(PrinterLayout, StatementsAreSentWholeAndAgainWhenRefused) {
   MemoryPort port;
   int waits = 0;
-  Printer p(port, [&] { ++waits; });
+  printing::Printer p(port, [&] { ++waits; });
   p.print_text("AB", End::stay);
   EXPECT_EQ(port.bytes, "");  // held until the statement ends
   port.not_ready_sends = 3;
@@ -170,7 +170,7 @@ TEST(PrinterLayout, StatementsAreSentWholeAndAgainWhenRefused) {
 TEST(PrinterLayout, OtherFaultsAreFailures) {
   MemoryPort port;
   port.failing_sends = 1;
-  Printer p(port, [] {});
+  printing::Printer p(port, [] {});
   EXPECT_THROW(p.print_text("X"), Failure);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/printer.hpp"
+#include "printing/printer.hpp"
 #include "support/fixtures.hpp"
 #include "support/scripted_keys.hpp"
 
@@ -16,13 +16,13 @@ namespace {
 using testing::ScriptedKeys;
 
 TEST(SplitTypedLine, ItemsAndRefusals) {
-  using S = SplitResult::Status;
-  const std::vector<Item> one_number{Item::number};
-  const std::vector<Item> one_text{Item::text};
-  const std::vector<Item> text_number{Item::text, Item::number};
+  using S = text::SplitResult::Status;
+  const std::vector<text::Item> one_number{text::Item::number};
+  const std::vector<text::Item> one_text{text::Item::text};
+  const std::vector<text::Item> text_number{text::Item::text, text::Item::number};
   const struct {
     const char* line;
-    const std::vector<Item>* items;
+    const std::vector<text::Item>* items;
     S status;
     const char* text;
     float number;
@@ -45,7 +45,7 @@ TEST(SplitTypedLine, ItemsAndRefusals) {
       {"BOB,7,8", &text_number, S::redo, "", 0},
   };
   for (const auto& c : cases) {
-    const SplitResult r = split_typed_line(c.line, *c.items);
+    const text::SplitResult r = text::split_typed_line(c.line, *c.items);
     EXPECT_EQ(r.status, c.status) << c.line;
     if (r.status != S::ok) continue;
     EXPECT_EQ(r.answers.front().text, c.text) << c.line;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/renderer.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::console {
 namespace {
@@ -19,7 +19,6 @@ class FakeTerminal {
     std::string text = "?";  // never written
     int fg = -2, bg = -2;    // -1: the terminal's default; -2: never written
     bool blink = false;
-    friend bool operator==(const Glyph&, const Glyph&) = default;
   };
 
   FakeTerminal(int rows, int cols)
@@ -239,7 +238,7 @@ class FakeTerminal {
 
 // How a terminal cell must look to show a screen cell: a blank has no foreground to see.
 ::testing::AssertionResult looks_like(const FakeTerminal::Glyph& g, const Cell& cell) {
-  const std::string text(cp437_to_utf8(cell.ch));
+  const std::string text(text::cp437_to_utf8(cell.ch));
   const bool blank = text == " ";
   const bool ok = g.text == text && g.bg == cell.bg && g.blink == ((cell.fg & 16) != 0) &&
                   (blank || g.fg == (cell.fg & 15));

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "console/cp437.hpp"
 #include "console/renderer.hpp"
+#include "text/cp437.hpp"
 
 namespace fairwick::e2e {
 
@@ -105,7 +105,7 @@ std::string Emulator::mismatch(const Screen& s, bool defaults_as_console) const 
       bool blink = false;
       if (inside) {
         const console::Cell& cell = s.cell(r - top, c - left);
-        ch = code_point(console::cp437_to_utf8(cell.ch));
+        ch = code_point(text::cp437_to_utf8(cell.ch));
         fg = cell.fg & 15;
         bg = cell.bg & 15;
         blink = (cell.fg & 16) != 0;

@@ -22,9 +22,9 @@
 #include "e2e/league_dir.hpp"
 #include "e2e/pty_session.hpp"
 #include "league/handicap.hpp"
-#include "league/history.hpp"
-#include "league/league_file.hpp"
 #include "league/unicode_text.hpp"
+#include "storage/history.hpp"
+#include "storage/league_file.hpp"
 
 namespace fairwick::e2e {
 namespace {

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "e2e/pty_session.hpp"
-#include "league/history.hpp"
-#include "league/journal.hpp"
-#include "league/league_file.hpp"
+#include "storage/history.hpp"
+#include "storage/journal.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::e2e {

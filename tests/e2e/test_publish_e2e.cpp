@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "e2e/league_dir.hpp"
-#include "league/files.hpp"
-#include "league/history.hpp"
-#include "league/league_file.hpp"
+#include "storage/files.hpp"
+#include "storage/history.hpp"
+#include "storage/league_file.hpp"
 
 namespace fairwick::e2e {
 namespace {

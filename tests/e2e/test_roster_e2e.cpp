@@ -8,7 +8,7 @@
 #include <string>
 
 #include "e2e/pty_session.hpp"
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::e2e {

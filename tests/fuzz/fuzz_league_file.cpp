@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
+#include "text/numbers.hpp"
 
 namespace {
 
@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (trimmed(again.roster.score[p][k]) != trimmed(lg.roster.score[p][k])) std::abort();
     }
   }
-  using console::Item;
-  console::split_typed_line(bytes, {Item::text, Item::number, Item::text});
-  const double v = console::text_value(bytes);
-  console::number_text(console::to_single(v));
-  console::number_text_double(v);
+  using text::Item;
+  text::split_typed_line(bytes, {Item::text, Item::number, Item::text});
+  const double v = text::text_value(bytes);
+  text::number_text(text::to_single(v));
+  text::number_text_double(v);
   return 0;
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "league/league_file.hpp"
 #include "league/publish.hpp"
+#include "storage/league_file.hpp"
 
 namespace {
 

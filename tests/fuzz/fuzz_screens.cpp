@@ -28,12 +28,12 @@
 
 #include "app/chain.hpp"
 #include "app/wiring.hpp"
-#include "console/numbers.hpp"
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "support/memory_store.hpp"
 #include "support/scripted_keys.hpp"
+#include "text/numbers.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "league/correction_rules.hpp"
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {

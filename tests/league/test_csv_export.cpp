@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "league/csv_export.hpp"
-#include "league/league_file.hpp"
 #include "league/unicode_text.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {

@@ -8,12 +8,12 @@
 #include <random>
 #include <string>
 
-#include "console/numbers.hpp"
 #include "league/explain.hpp"
-#include "league/files.hpp"
 #include "league/handicap.hpp"
-#include "league/league_file.hpp"
+#include "storage/files.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 namespace {
@@ -24,7 +24,7 @@ std::string sorted_sum_handicap(const League& league, int p) {
   Slots<float, score_slots> work{};
   int empty = 0;
   for (int k = first; k <= score_slots; ++k) {
-    work[k] = console::to_single(console::text_value(league.roster.score[p][k]));
+    work[k] = text::to_single(text::text_value(league.roster.score[p][k]));
     if (work[k] == 0) ++empty;
   }
   const int considered = score_slots - first + 1;
@@ -36,7 +36,7 @@ std::string sorted_sum_handicap(const League& league, int p) {
   const int divisor = std::min(10, considered - empty);
   const double v =
       (static_cast<double>(sum) * static_cast<double>(0.96f) / divisor + 0.5) - league.settings.course_par;
-  return console::stored_number_text(console::to_single(v));
+  return text::stored_number_text(text::to_single(v));
 }
 
 League demo_league() {
@@ -178,7 +178,7 @@ TEST(Explanation, SaysWhenNothingIsWorkedOutOrTheStoredValueIsOld) {
   EXPECT_EQ(line_with(newer, "  By the rule"), "  By the rule, from the scores now    " + steps.text);
   EXPECT_EQ(line_with(newer, "  In the player"),
             "  In the player listing once updated  " +
-                console::stored_number_text(std::floor(console::to_single(console::text_value(steps.text)))));
+                text::stored_number_text(std::floor(text::to_single(text::text_value(steps.text)))));
   EXPECT_NE(newer.find("\nThe handicap in use is the one LEAGDAT stores: 14.42, 14 in the player listing,\n"
                        "worked out from earlier scores or settings. The player listing and the weekly sheet\n"
                        "use it until the handicaps are next updated (U on the add-score screen, 8 in the\n"

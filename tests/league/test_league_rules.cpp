@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "league/handicap.hpp"
-#include "league/league_file.hpp"
 #include "league/roster_rules.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "league/league_file.hpp"
 #include "league/publish.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {

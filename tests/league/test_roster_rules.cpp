@@ -1,8 +1,8 @@
 // The roster's rules without a screen.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
 #include "league/roster_rules.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 
 namespace fairwick::league {

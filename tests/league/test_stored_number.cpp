@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/numbers.hpp"
 #include "league/stored_number.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::league {
 namespace {
@@ -17,10 +17,10 @@ namespace {
 void expect_read_as_the_rules_read(const std::string& text) {
   const StoredNumber n(text);
   EXPECT_EQ(n.text(), text);
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(n.value()), std::bit_cast<std::uint64_t>(console::text_value(text)))
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(n.value()), std::bit_cast<std::uint64_t>(text::text_value(text)))
       << '"' << text << '"';
   EXPECT_EQ(std::bit_cast<std::uint32_t>(n.single()),
-            std::bit_cast<std::uint32_t>(console::to_single(console::text_value(text))))
+            std::bit_cast<std::uint32_t>(text::to_single(text::text_value(text))))
       << '"' << text << '"';
 }
 
@@ -82,7 +82,7 @@ TEST(StoredNumber, ComputedValuesTakeTheirStoredForms) {
   EXPECT_EQ(printed_number(12.5f).text(), " 12.5");
   EXPECT_EQ(printed_number(12.5f).value(), 12.5);
   // The value is that of the text written, not the float it came from.
-  EXPECT_EQ(stored_number(1.0f / 3).value(), console::text_value(".3333333"));
+  EXPECT_EQ(stored_number(1.0f / 3).value(), text::text_value(".3333333"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "league/league.hpp"
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
 

@@ -2,9 +2,9 @@
 // flow of the team listing.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 

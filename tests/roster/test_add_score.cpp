@@ -1,13 +1,13 @@
 // The add-score screen: the new score, the follow-up menu, the handicap and the points.
 #include <gtest/gtest.h>
 
-#include "console/numbers.hpp"
 #include "league/handicap.hpp"
-#include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
+#include "text/numbers.hpp"
 
 namespace fairwick::roster {
 namespace {
@@ -144,8 +144,7 @@ TEST_F(AddScoreTest, UpdateThisHandicap) {
     EXPECT_EQ(s.bg(2).substr(29, 20), std::string(20, '3'));
     EXPECT_EQ(s.row(3), "                               ***************");
     EXPECT_EQ(s.row(4), "    NO.       PLAYER NAME           SCORES            PTS         HDCP");
-    const std::string shown =
-        console::number_text_double(league::playing_handicap(expected.roster.handicap[2]));
+    const std::string shown = text::number_text_double(league::playing_handicap(expected.roster.handicap[2]));
     EXPECT_EQ(s.row(6), "    2        SECOND           66   67   68   69        10         " + shown);
     expect_rows(s, 8, menu_lines);
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "league/league_file.hpp"
+#include "storage/league_file.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster {

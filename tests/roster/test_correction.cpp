@@ -6,9 +6,9 @@
 
 #include "league/correction_rules.hpp"
 #include "league/handicap.hpp"
-#include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 

@@ -1,9 +1,9 @@
 // A new league: the confirmation, the settings with their refusals, the player entry, the review.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 

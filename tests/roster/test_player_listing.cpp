@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
@@ -34,7 +34,7 @@ struct ViewedApp {
   Snapshots view;
   console::Console console{keys, &view};
   fairwick::testing::MemoryPort port;
-  console::Printer printer{port, [] {}};
+  printing::Printer printer{port, [] {}};
   league::League league;
   fairwick::testing::MemoryStore files;
   app::App app{console, printer, league, files};

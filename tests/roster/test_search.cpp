@@ -1,9 +1,9 @@
 // The search screen, its result menu, deleting, and the name lookup of the weekly entries.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 

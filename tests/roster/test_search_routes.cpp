@@ -2,9 +2,9 @@
 // and its result menu keep showing the player found; a player added from the team listing.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
 #include "roster/roster.hpp"
 #include "roster/roster_fixtures.hpp"
+#include "storage/league_file.hpp"
 #include "support/harness.hpp"
 
 namespace fairwick::roster {

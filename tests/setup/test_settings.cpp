@@ -1,8 +1,8 @@
 // The league settings of the set-up menu, with the league file each leaves behind.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
 #include "setup/setup.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 

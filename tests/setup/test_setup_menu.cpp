@@ -2,8 +2,8 @@
 // season resets, with the league file each leaves behind.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
 #include "setup/setup.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 

@@ -1,8 +1,8 @@
 // The statistics printout: its golden bytes, and what follows when the printer fails.
 #include <gtest/gtest.h>
 
-#include "league/league_file.hpp"
 #include "setup/setup.hpp"
+#include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"
 
@@ -156,7 +156,7 @@ TEST_F(StatisticsTest, EscapeAtThePrinterMessageThenAtTheReason) {
 }
 
 // Takes everything but the `fail_at`-th statement, which fails once.
-struct FailOncePort : console::PrinterPort {
+struct FailOncePort : printing::PrinterPort {
   void send(std::string_view sent) override {
     if (++sends == fail_at)
       throw Failure("paper out: the printer reports a paper fault on its line, please load paper");
@@ -173,7 +173,7 @@ TEST_F(StatisticsTest, AFailurePartWayPrintsAgainFromPlayerOne) {
     m.league = t.league;
     FailOncePort port;
     port.fail_at = 4;  // player 2's first line
-    console::Printer printer{port, nullptr};
+    printing::Printer printer{port, nullptr};
     app::App a{m.console, printer, m.league, m.files};
     m.keys.add("P");
     if (print_again) m.keys.add("y");

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "league/system_calls.hpp"
+#include "storage/system_calls.hpp"
 
 namespace fairwick::testing {
 

@@ -30,7 +30,7 @@ struct TestApp {
   MemoryStore files;
   app::Wiring wired{keys, nullptr, port, files};
   console::Console& console = wired.console;
-  console::Printer& printer = wired.printer;
+  printing::Printer& printer = wired.printer;
   league::League& league = wired.league;
   app::App& app = wired.app;
 };

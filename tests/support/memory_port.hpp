@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "console/printer.hpp"
+#include "printing/printer.hpp"
 
 namespace fairwick::testing {
 
 // Fails the first `not_ready_sends` sends as a printer that is not ready, then the next
 // `failing_sends`, and the first send that holds `failing_text`, with a printer fault of another kind.
-class MemoryPort : public console::PrinterPort {
+class MemoryPort : public printing::PrinterPort {
  public:
   // Each printout as announced, with the bytes sent while it was open.
   struct Printout {
@@ -25,7 +25,7 @@ class MemoryPort : public console::PrinterPort {
   void send(std::string_view sent) override {
     if (not_ready_sends > 0) {
       --not_ready_sends;
-      throw console::PrinterNotReady("printer not ready");
+      throw printing::PrinterNotReady("printer not ready");
     }
     const bool hit = !failing_text.empty() && sent.find(failing_text) != std::string_view::npos;
     if (failing_sends > 0 || hit) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/failure.hpp"
-#include "league/files.hpp"
+#include "storage/files.hpp"
 
 namespace fairwick::testing {
 

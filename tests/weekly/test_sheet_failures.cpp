@@ -135,7 +135,7 @@ TEST(SheetFailures, TheReasonNamesThePrinterFileAsItIsWritten) {
       // A pipe whose reader came and went: the printer opens it, then finds no one there.
       const int reader = c.path == fifo ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
       fairwick::testing::ScriptedKeys keys;
-      console::DevicePort port(c.path);
+      printing::DevicePort port(c.path);
       fairwick::testing::MemoryStore files;
       app::Wiring w{keys, nullptr, port, files};
       w.league = fairwick::testing::week_league();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/printer.hpp"
+#include "printing/printer.hpp"
 #include "support/harness.hpp"
 #include "weekly/sheet.hpp"
 #include "weekly/week_fixture.hpp"
@@ -330,12 +330,12 @@ TEST(SheetGolden, ATeamSizeAboveTenPrintsTenRows) {
 }
 
 // A port that refuses a run of sends, either as a printer that is not ready or as a fault.
-struct FailingPort : console::PrinterPort {
+struct FailingPort : printing::PrinterPort {
   void send(std::string_view sent) override {
     ++sends;
     if (sends >= fail_from && failures > 0) {
       --failures;
-      if (not_ready) throw console::PrinterNotReady("off line");
+      if (not_ready) throw printing::PrinterNotReady("off line");
       throw Failure("paper fault");
     }
     bytes += sent;
@@ -350,7 +350,7 @@ struct FailingPort : console::PrinterPort {
 struct FailingPrinterTest : ::testing::Test {
   TestApp t;
   FailingPort port;
-  console::Printer printer{port, [this] { app::printer_not_ready(t.console); }};
+  printing::Printer printer{port, [this] { app::printer_not_ready(t.console); }};
   app::App a{t.console, printer, t.league, t.files};
   void SetUp() override { t.league = fairwick::testing::week_league(); }
   bool run(Step first) {
@@ -376,7 +376,7 @@ TEST_F(FailingPrinterTest, NotReadyShowsTheMessageAndSendsTheStatementAgain) {
   s.league = fairwick::testing::week_league();
   FailingPort off;
   off.failures = 1;
-  console::Printer pr{off, [&s] { app::printer_not_ready(s.console); }};
+  printing::Printer pr{off, [&s] { app::printer_not_ready(s.console); }};
   print_week_heading(pr, s.league, s.app.session.sheet);
   EXPECT_EQ(s.row(12), "                          PLEASE TURN ON THE PRINTER");
   EXPECT_EQ(off.bytes, crlf({"                               OAK LEAGUE GOLF LEAGUE",
