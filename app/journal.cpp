@@ -89,6 +89,9 @@ void each_number(A& a, B& b, F f) {
 
 const league::League no_league{};
 
+const std::string& text_of(const std::string& text) { return text; }
+const std::string& text_of(const league::StoredNumber& number) { return number.text(); }
+
 // The fields of a week section's lines, in the order they were written.
 class Fields {
  public:
@@ -174,7 +177,7 @@ class Fields {
       if (values_.size() < 2 || values_.size() > 3 || !next(i) || !next(j)) return false;
       const std::string_view digits = values_.size() == 3 ? values_[2] : std::string_view();
       if (!hex_value(digits, value)) return false;
-      each_text(lg, no_league, [&](const char* n, int a, int b, std::string& mine, const std::string&) {
+      each_text(lg, no_league, [&](const char* n, int a, int b, auto& mine, const auto&) {
         if (!done && name == n && a == i && b == j) {
           mine = value;
           done = true;
@@ -321,7 +324,7 @@ std::string exact_values(const league::League& lg, std::string_view league_bytes
   league::League read;
   league::parse_league(league_bytes, read);
   std::string out;
-  each_text(lg, read, [&](const char* name, int i, int j, const std::string& mine, const std::string& back) {
+  each_text(lg, read, [&](const char* name, int i, int j, const auto& mine, const auto& back) {
     if (mine == back) return;
     out += "text ";
     out += name;
@@ -330,7 +333,7 @@ std::string exact_values(const league::League& lg, std::string_view league_bytes
     out += ' ';
     put_number(out, j);
     out += ' ';
-    out += hex_text(mine);
+    out += hex_text(text_of(mine));
     out += '\n';
   });
   each_number(lg, read, [&](const char* name, int i, float mine, float back) {
@@ -418,6 +421,8 @@ class Image {
   void all(const std::array<T, N>& row) {
     if constexpr (std::is_same_v<T, std::string>) {
       for (const std::string& v : row) text(v);
+    } else if constexpr (std::is_same_v<T, league::StoredNumber>) {
+      for (const league::StoredNumber& v : row) text(v.text());  // its value follows from the text
     } else {
       static_assert(std::is_trivially_copyable_v<T>);
       std::memcpy(room(sizeof row), row.data(), sizeof row);
@@ -443,10 +448,10 @@ class Image {
 void image_of(const league::League& lg, const weekly::SheetWork& sheet, std::string& out) {
   Image im(out);
   const league::LeagueSettings& s = lg.settings;
-  for (const std::string* t : {&s.league_name, &s.league_day, &s.team_count, &s.team_size, &s.president,
-                               &s.sub_coordinator, &s.handicapper})
+  for (const std::string* t : {&s.league_name, &s.league_day, &s.team_count.text(), &s.team_size.text(),
+                               &s.president, &s.sub_coordinator, &s.handicapper})
     im.text(*t);
-  for (const float v : {s.team_size_value, s.holes, s.course_par, s.handicap_method}) im.number(v);
+  for (const float v : {s.holes, s.course_par, s.handicap_method}) im.number(v);
   const league::PlayerRoster& r = lg.roster;
   im.number(r.player_count);
   im.all(r.player_name);

@@ -62,13 +62,13 @@ std::string entry_text(const League& league, const Entry& e) {
     case EntryKind::score:
       return r.score[e.owner][e.slot];
     case EntryKind::points_to_date:
-      return r.total_points[e.owner];
+      return r.total_points[e.owner].text();
     case EntryKind::week_points:
       return text::stored_number_text(r.week_points[e.owner]);
     case EntryKind::team:
       return r.team_no[e.owner];
     case EntryKind::team_points:
-      return league.teams.team_points[e.owner];
+      return league.teams.team_points[e.owner].text();
   }
   return "";
 }
@@ -108,7 +108,7 @@ Correction correct_entry(League& league, const Entry& e, std::string_view typed)
       return {true, "", true};
     case EntryKind::points_to_date:
       if (!number.value) return refused("THE POINTS MUST BE A NUMBER");
-      r.total_points[e.owner] = text::stored_number_text(*number.value);
+      r.total_points[e.owner] = stored_number(*number.value);
       return {true, "", false};
     case EntryKind::week_points:
       if (!number.value) return refused("THE POINTS MUST BE A NUMBER");
@@ -116,7 +116,7 @@ Correction correct_entry(League& league, const Entry& e, std::string_view typed)
       return {true, "", false};
     case EntryKind::team_points:
       if (!number.value) return refused("THE POINTS MUST BE A NUMBER");
-      league.teams.team_points[e.owner] = text::number_text(*number.value);
+      league.teams.team_points[e.owner] = printed_number(*number.value);
       return {true, "", false};
     case EntryKind::team:
       break;

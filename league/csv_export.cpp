@@ -27,10 +27,8 @@ std::string trimmed(const std::string& text) {
   return text.substr(from, text.find_last_not_of(' ') - from + 1);
 }
 
-// A stored number text as the number it means, in the file's own form ("12", "3.5", "-2").
-std::string value_of(const std::string& text) {
-  return text::stored_number_text(text::to_single(text::text_value(text)));
-}
+// A stored number as the number it means, in the file's own form ("12", "3.5", "-2").
+std::string value_of(const StoredNumber& number) { return text::stored_number_text(number.single()); }
 
 // A score slot: empty where the handicap rule finds no score.
 std::string score_cell(const std::string& text) {
@@ -39,10 +37,10 @@ std::string score_cell(const std::string& text) {
 }
 
 // The stored handicap to two decimals, as the listing means it; an empty text stays empty.
-std::string handicap_cell(const std::string& text) {
-  if (trimmed(text).empty()) return {};
+std::string handicap_cell(const StoredNumber& handicap) {
+  if (trimmed(handicap.text()).empty()) return {};
   char cell[64];
-  std::snprintf(cell, sizeof cell, "%.2f", static_cast<double>(text::to_single(text::text_value(text))));
+  std::snprintf(cell, sizeof cell, "%.2f", static_cast<double>(handicap.single()));
   return cell;
 }
 
@@ -75,7 +73,7 @@ bool is_number(std::string_view text) {
 
 // The teams the league has, all twelve slots when its count is not a number of teams.
 int team_rows(const League& league) {
-  const int n = whole(text::to_single(text::text_value(league.settings.team_count)));
+  const int n = whole(league.settings.team_count.single());
   return n >= 1 && n <= max_teams ? n : max_teams;
 }
 

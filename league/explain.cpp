@@ -18,7 +18,7 @@ std::string decimals(double value) {
 }
 
 // The whole number the listing shows for a stored handicap text.
-std::string listed(const std::string& handicap) {
+std::string listed(const StoredNumber& handicap) {
   return text::stored_number_text(text::to_single(playing_handicap(handicap)));
 }
 
@@ -40,7 +40,7 @@ std::string handicap_explanation(const League& league, int p) {
   if (p < 1 || p > max_players) return {};
   const HandicapSteps steps = handicap_steps(league, p);
   const PlayerRoster& r = league.roster;
-  const std::string& stored = r.handicap[p];
+  const StoredNumber& stored = r.handicap[p];
   std::string out = utf8_text(r.player_name[p]) + ", player " + std::to_string(p) + " of " +
                     utf8_text(league.settings.league_name) + "\n";
   const std::string method_text = text::stored_number_text(league.settings.handicap_method);
@@ -70,17 +70,16 @@ std::string handicap_explanation(const League& league, int p) {
   }
   out += "\n";
   if (steps.method == 0) {
-    out += "The handicap stays as LEAGDAT holds it: " + shown(stored) + ", " + listed(stored) +
+    out += "The handicap stays as LEAGDAT holds it: " + shown(stored.text()) + ", " + listed(stored) +
            " in the player listing.\n";
     return out;
   }
   const int considered = score_slots - steps.first + 1;
   const int recorded = considered - steps.empty;
   if (!steps.computed()) {
-    out +=
-        "No score in the " + std::to_string(considered) +
-        " slots considered: no handicap is worked out, and it stays as LEAGDAT holds it: " + shown(stored) +
-        ", " + listed(stored) + " in the player listing.\n";
+    out += "No score in the " + std::to_string(considered) +
+           " slots considered: no handicap is worked out, and it stays as LEAGDAT holds it: " +
+           shown(stored.text()) + ", " + listed(stored) + " in the player listing.\n";
     return out;
   }
   const std::string slots = " in the last " + std::to_string(considered) + " slots";
@@ -113,7 +112,7 @@ std::string handicap_explanation(const League& league, int p) {
   // handicap in use, and the two are told apart.
   out += step_line("By the rule, from the scores now", steps.text);
   out += step_line("In the player listing once updated", listed(steps.text));
-  out += "\nThe handicap in use is the one LEAGDAT stores: " + shown(stored) + ", " + listed(stored) +
+  out += "\nThe handicap in use is the one LEAGDAT stores: " + shown(stored.text()) + ", " + listed(stored) +
          " in the player listing,\n"
          "worked out from earlier scores or settings. The player listing and the weekly sheet\n"
          "use it until the handicaps are next updated (U on the add-score screen, 8 in the\n"

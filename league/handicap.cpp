@@ -73,7 +73,7 @@ void update_every_handicap(League& league) {
   for (int p = 1; p <= league.players(); ++p) update_handicap(league, p);
 }
 
-double playing_handicap(const std::string& handicap) { return std::floor(text::text_value(handicap)); }
+double playing_handicap(const StoredNumber& handicap) { return std::floor(handicap.value()); }
 
 float printed_handicap(const League& league, int p) {
   if (p < 0 || p > max_players) return 0;

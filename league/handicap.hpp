@@ -38,7 +38,7 @@ void update_handicap(League& league, int p);
 void update_every_handicap(League& league);
 
 // The playing handicap: the largest whole number not greater than the stored value.
-double playing_handicap(const std::string& handicap);
+double playing_handicap(const StoredNumber& handicap);
 
 // Player p's playing handicap as the screens and printouts show it: a single-precision number
 // (a value beyond that range shows as the largest one). 0 for a p outside the roster table.

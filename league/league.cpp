@@ -14,10 +14,6 @@ int whole(float value) {
   return static_cast<int>(r);
 }
 
-void refresh_team_size_value(LeagueSettings& settings) {
-  settings.team_size_value = text::to_single(text::text_value(settings.team_size));
-}
-
 int League::players() const {
   const int n = whole(roster.player_count);
   if (n < 0) return 0;

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "league/stored_number.hpp"
+
 namespace fairwick::league {
 
 inline constexpr int max_players = 100;
@@ -19,9 +21,8 @@ using Slots = std::array<T, N + 1>;  // slot 0 is unused or the empty record, sl
 struct LeagueSettings {
   std::string league_name;
   std::string league_day;
-  std::string team_count;  // as typed
-  std::string team_size;   // as typed
-  float team_size_value = 0;
+  StoredNumber team_count;  // as typed
+  StoredNumber team_size;   // as typed
   float holes = 0;
   float course_par = 0;
   float handicap_method = 0;
@@ -34,14 +35,14 @@ struct PlayerRoster {
   float player_count = 0;
   Slots<std::string, max_players> player_name{};
   Slots<Slots<std::string, score_slots>, max_players> score{};  // slot 20 is the newest
-  Slots<std::string, max_players> handicap{};
+  Slots<StoredNumber, max_players> handicap{};
   Slots<std::string, max_players> team_no{};  // "1" to "12", or "S" for a substitute
   Slots<float, max_players> week_points{};
-  Slots<std::string, max_players> total_points{};
+  Slots<StoredNumber, max_players> total_points{};
 };
 
 struct TeamPoints {
-  Slots<std::string, max_teams> team_points{};
+  Slots<StoredNumber, max_teams> team_points{};
 };
 
 // Player numbers in the order entered; 0 names no player and ends a list that is not full.
@@ -70,10 +71,6 @@ struct League {
   // The number of roster slots in use, kept inside the table.
   int players() const;
 };
-
-// Sets `team_size_value` from the team size as typed: when the league is read, and when the
-// team size has been typed anew.
-void refresh_team_size_value(LeagueSettings& settings);
 
 // A value that indexes a table: rounded to the nearest whole number, halves to the even one.
 int whole(float value);

@@ -45,11 +45,11 @@ std::string format(const char* pattern, double value) {
 std::string coord(double value) { return format("%.1f", value); }
 
 // The handicap as stored, to two decimals: "14.42", "5.01".
-std::string handicap_shown(const std::string& stored) { return format("%.2f", text::text_value(stored)); }
+std::string handicap_shown(const StoredNumber& stored) { return format("%.2f", stored.value()); }
 
 // The teams the league has, all twelve slots when its count is not a number of teams.
 int team_rows(const League& league) {
-  const int n = whole(value_of(league.settings.team_count));
+  const int n = whole(league.settings.team_count.single());
   return n >= 1 && n <= max_teams ? n : max_teams;
 }
 
@@ -147,7 +147,7 @@ struct Standing {
 
 std::vector<Standing> standings(const League& league) {
   std::vector<Standing> rows;
-  for (int t = 1; t <= team_rows(league); ++t) rows.push_back({t, value_of(league.teams.team_points[t]), 0});
+  for (int t = 1; t <= team_rows(league); ++t) rows.push_back({t, league.teams.team_points[t].single(), 0});
   std::stable_sort(rows.begin(), rows.end(),
                    [](const Standing& a, const Standing& b) { return a.points > b.points; });
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -201,10 +201,8 @@ std::string handicap_move(const League& now, int p, const League* before) {
     }
   }
   if (q == 0) return "new";
-  const double move = nearest((text::text_value(now.roster.handicap[p]) -
-                               text::text_value(before->roster.handicap[q])) *
-                              100) /
-                      100;
+  const double move =
+      nearest((now.roster.handicap[p].value() - before->roster.handicap[q].value()) * 100) / 100;
   return move == 0 ? "0.00" : format("%+.2f", move);
 }
 
@@ -353,7 +351,7 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
   double high = 0;
   for (const Week& w : weeks) {
     for (int t = 1; t <= teams; ++t) {
-      const double v = value_of(w.league->teams.team_points[t]);
+      const double v = w.league->teams.team_points[t].single();
       low = std::min(low, v);
       high = std::max(high, v);
     }
@@ -398,11 +396,11 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
     std::string points;
     for (std::size_t i = 0; i < n; ++i) {
       if (i > 0) points += ' ';
-      points += coord(x(i)) + "," + coord(y(value_of(weeks[i].league->teams.team_points[t])));
+      points += coord(x(i)) + "," + coord(y(weeks[i].league->teams.team_points[t].single()));
     }
     page.raw("<polyline class=\"team\" id=\"line-" + std::to_string(t) + "\" stroke=\"" + colour + "\"" +
              (t > 6 ? " stroke-dasharray=\"7 3\"" : "") + " points=\"" + points + "\"/>\n");
-    ends.emplace_back(y(value_of(weeks.back().league->teams.team_points[t])), t);
+    ends.emplace_back(y(weeks.back().league->teams.team_points[t].single()), t);
   }
   // Labels at the lines' ends, pushed apart so that none covers another.
   std::stable_sort(ends.begin(), ends.end());
@@ -431,7 +429,7 @@ void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) 
   for (const Week& w : weeks) {
     page.raw("<tr><th scope=\"row\"><time>" + escaped(w.day) + "</time></th>");
     for (int t = 1; t <= teams; ++t) {
-      page.raw("<td class=\"num\">" + escaped(shown(value_of(w.league->teams.team_points[t]))) + "</td>");
+      page.raw("<td class=\"num\">" + escaped(shown(w.league->teams.team_points[t].single())) + "</td>");
     }
     page.raw("</tr>\n");
   }
@@ -526,7 +524,7 @@ void players_section(Page& page, const League& lg, const League* before) {
       page.text(lg.roster.player_name[p]);
       page.raw("</th><td class=\"num\">" + handicap_shown(lg.roster.handicap[p]) + "</td><td class=\"num\">" +
                escaped(shown(printed_handicap(lg, p))) + "</td><td class=\"num\">" +
-               escaped(shown(value_of(lg.roster.total_points[p]))) + "</td>");
+               escaped(shown(lg.roster.total_points[p].single())) + "</td>");
       for (int k = score_slots - 4; k <= score_slots; ++k) score_cell(page, lg.roster.score[p][k]);
       page.raw("<td>");
       spark(page, lg, p);
@@ -617,7 +615,7 @@ std::string text_of(const League& lg, std::string_view saved_at) {
       line(padded(std::to_string(p), 4, true) + "  " + padded(lg.roster.player_name[p], 26, false) +
            padded(handicap_shown(lg.roster.handicap[p]), 10, true) +
            padded(shown(printed_handicap(lg, p)), 9, true) +
-           padded(shown(value_of(lg.roster.total_points[p])), 12, true));
+           padded(shown(lg.roster.total_points[p].single()), 12, true));
     }
   }
   return out;

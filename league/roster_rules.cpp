@@ -19,17 +19,17 @@ bool no_score(const std::string& score) { return text::text_value(score) == 0; }
 
 namespace {
 // The week's points count as they are shown: the number text's value.
-float points_sum(const std::string& to_date, float week) {
-  return text::to_single(text::text_value(to_date) + text::text_value(text::number_text(week)));
+float points_sum(const StoredNumber& to_date, float week) {
+  return text::to_single(to_date.value() + text::text_value(text::number_text(week)));
 }
 }  // namespace
 
-std::string added_points(const std::string& total, float week) {
-  return text::stored_number_text(points_sum(total, week));
+StoredNumber added_points(const StoredNumber& total, float week) {
+  return stored_number(points_sum(total, week));
 }
 
-std::string added_team_points(const std::string& team_points, float week) {
-  return text::number_text(points_sum(team_points, week));
+StoredNumber added_team_points(const StoredNumber& team_points, float week) {
+  return printed_number(points_sum(team_points, week));
 }
 
 int renumbered(int player, int deleted, int last) {

@@ -20,10 +20,10 @@ bool no_score(const std::string& score);
 
 // The points to date after adding `week` points: the sum as number text without its sign
 // blank (' 12.5' -> '12.5'; a minus sign stays).
-std::string added_points(const std::string& total, float week);
+StoredNumber added_points(const StoredNumber& total, float week);
 // A team's points to date after adding its `week` total: the same sum, as number text with
 // its sign blank (' 27').
-std::string added_team_points(const std::string& team_points, float week);
+StoredNumber added_team_points(const StoredNumber& team_points, float week);
 
 // A player number after player `deleted` was removed and player `last` moved into his slot:
 // the deleted player becomes 0 (no player), the moved one takes the freed number.

@@ -5,7 +5,7 @@
 namespace fairwick::league {
 
 void zero_team_points(League& league) {
-  const double teams = text::text_value(league.settings.team_count);
+  const double teams = league.settings.team_count.value();
   for (int t = 1; t <= max_teams && t <= teams; ++t) league.teams.team_points[t] = "0";
 }
 
@@ -19,10 +19,10 @@ float rebuild_par(const LeagueSettings& settings) {
   return settings.course_par <= 40 ? 36.0f : 72.0f;
 }
 
-std::string handicap_score(const std::string& handicap, float par) {
+std::string handicap_score(const StoredNumber& handicap, float par) {
   constexpr double factor = 1.04f;  // the single-precision constants, not the exact decimals
   constexpr double offset = 0.208f;
-  const double h = text::text_value(handicap);
+  const double h = handicap.value();
   const float v = text::to_single((h + par) * factor + offset);
   const std::string text = text::number_text(v);
   return text.substr(0, text.find('.'));
@@ -30,8 +30,9 @@ std::string handicap_score(const std::string& handicap, float par) {
 
 void keep_last_four_scores(League& league) {
   auto& roster = league.roster;
+  const std::string no_score = "0";  // assigned from a string: GCC 12 warns wrongly of a literal here
   for (int p = 1; p <= league.players(); ++p) {
-    for (int k = 1; k <= 16; ++k) roster.score[p][k] = "0";
+    for (int k = 1; k <= 16; ++k) roster.score[p][k] = no_score;
   }
   const float par = rebuild_par(league.settings);
   for (int p = 1; p <= league.players(); ++p) {

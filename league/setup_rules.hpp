@@ -20,7 +20,7 @@ float rebuild_par(const LeagueSettings& settings);
 
 // The score a handicap stands for: (h + par) x 1.04 + 0.208 as a single-precision value, its
 // number text cut before the decimal point, sign blank kept (' 86').
-std::string handicap_score(const std::string& handicap, float par);
+std::string handicap_score(const StoredNumber& handicap, float par);
 
 // Slots 1 to 16 of every player become "0", slots 17 to 20 the score his handicap stands for.
 void keep_last_four_scores(League& league);

@@ -15,14 +15,14 @@ bool names(int slot, int p) { return p != 0 && slot == p; }
 
 }  // namespace
 
-std::optional<int> whole_team_count(std::string_view team_count) {
-  const double v = text::text_value(team_count);
+std::optional<int> whole_team_count(const StoredNumber& team_count) {
+  const double v = team_count.value();
   if (v != std::floor(v) || v < 1 || v > max_teams) return std::nullopt;
   return static_cast<int>(v);
 }
 
 int members_per_team(const LeagueSettings& settings) {
-  const double n = std::floor(static_cast<double>(settings.team_size_value));
+  const double n = std::floor(static_cast<double>(settings.team_size.single()));
   if (!(n > 0)) return 0;
   return n > max_team_size ? max_team_size : static_cast<int>(n);
 }
@@ -33,8 +33,7 @@ std::vector<int> team_members(const League& league, std::string_view team, int s
     if (league.roster.team_no[p] == team) members.push_back(p);
   }
   std::stable_sort(members.begin(), members.end(), [&league](int a, int b) {
-    return text::to_single(text::text_value(league.roster.handicap[a])) <
-           text::to_single(text::text_value(league.roster.handicap[b]));
+    return league.roster.handicap[a].single() < league.roster.handicap[b].single();
   });
   return members;
 }
@@ -78,25 +77,26 @@ int heading_column(std::string_view league_name) {
   return c < 1 ? 1 : static_cast<int>(c);
 }
 
-int pairs_per_week(std::string_view team_count) {
-  if (team_count == "6") return 3;
-  if (team_count == "8") return 4;
-  if (team_count == "10") return 5;
-  if (team_count == "12") return 6;
+int pairs_per_week(const StoredNumber& team_count) {
+  const std::string& text = team_count.text();
+  if (text == "6") return 3;
+  if (text == "8") return 4;
+  if (text == "10") return 5;
+  if (text == "12") return 6;
   return 2;
 }
 
 bool pair_page_break(const LeagueSettings& settings, int pairs_before) {
-  const double teams = text::text_value(settings.team_count);
-  const double size = text::text_value(settings.team_size);
+  const double teams = settings.team_count.value();
+  const double size = settings.team_size.value();
   if (teams == 10 && size >= 5 && pairs_before == 3) return true;
   if (teams == 12 && size >= 4 && pairs_before == 4) return true;
   return false;
 }
 
 bool end_of_pairs_page_break(const LeagueSettings& settings) {
-  const double teams = text::text_value(settings.team_count);
-  const double size = text::text_value(settings.team_size);
+  const double teams = settings.team_count.value();
+  const double size = settings.team_size.value();
   if (teams == 6 && (size == 6 || size == 7 || size == 8)) return true;
   if (teams == 8 && (size == 4 || size == 5)) return true;
   if (teams == 10 && size == 4) return true;

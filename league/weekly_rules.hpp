@@ -13,7 +13,7 @@
 namespace fairwick::league {
 
 // The number of teams when it is a whole number the team tables hold (1 to 12).
-std::optional<int> whole_team_count(std::string_view team_count);
+std::optional<int> whole_team_count(const StoredNumber& team_count);
 
 // The members a team shows: at most `size` players whose team number is `team` exactly,
 // taken in roster order, then in ascending handicap order (equal handicaps keep roster order).
@@ -49,7 +49,7 @@ int handicap_column(float handicap, bool right_half);
 int heading_column(std::string_view league_name);
 
 // Pairs of teams each week, by the number of teams as typed.
-int pairs_per_week(std::string_view team_count);
+int pairs_per_week(const StoredNumber& team_count);
 
 // Whether a form feed follows the pair just printed (`pairs_before` pairs of the week were
 // printed before it), and whether one follows a week's last pair.

@@ -84,7 +84,7 @@ void enter_player_record(App& app, int p) {
     c.print_text("SCORE # ", console::End::stay);
     c.print_number(static_cast<float>(k));
     std::string score = c.input_text("");
-    if (score.empty()) score = "0";
+    if (score.empty()) score = std::string(1, '0');  // not a literal: GCC 12 warns wrongly of one here
     r.score[p][k] = score;
     if (k >= 17 && league::no_score(score)) {
       c.print_text("                  YOU MUST ENTER MIN. LAST FOUR SCORES ");
@@ -112,7 +112,6 @@ Step review_player_list(App& app) {
     c.print_text("        2 TO RETURN TO MENU");
     const float answer = c.input_number("");
     c.clear_screen();
-    league::refresh_team_size_value(lg.settings);
     if (answer != 1 || !new_list_confirmed(c)) return Step::main_menu;
     ask_settings(app);
     enter_players(app);

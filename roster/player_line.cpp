@@ -23,7 +23,7 @@ void show_player_line(console::Console& c, const league::League& league, int p) 
     c.print_text(r.score[p][17 + i], End::stay);
   }
   c.tab_to(56);
-  c.print_text(r.total_points[p], End::stay);
+  c.print_text(r.total_points[p].text(), End::stay);
   c.tab_to(67);
   // Held as a single-precision number before it is shown, like every stored value.
   c.print_number(league::printed_handicap(league, p));

@@ -45,7 +45,7 @@ Step change_team_count(App& app) {
   auto& s = app.league.settings;
   c.clear_screen();
   c.print_text("           THE CURRENT NUMBER OF TEAMS IS ", console::End::stay);
-  c.print_text(s.team_count);
+  c.print_text(s.team_count.text());
   c.print_line();
   s.team_count = app::input_text_until(c, "           ENTER THE NUMBER OF TEAMS ", league::team_count_ok);
   return finished(c);
@@ -56,11 +56,10 @@ Step change_team_size(App& app) {
   auto& s = app.league.settings;
   c.clear_screen();
   c.print_text("            THE CURRENT NUMBER OF PLAYERS PER TEAM IS ", console::End::stay);
-  c.print_number(s.team_size_value);
+  c.print_number(s.team_size.single());
   c.print_line();
   s.team_size =
       app::input_text_until(c, "           ENTER THE NUMBER OF PLAYERS PER TEAM ", league::team_size_ok);
-  league::refresh_team_size_value(s);
   return finished(c);
 }
 

@@ -23,7 +23,7 @@ Step statistics_printout(App& app) {
       pr.print_text(" ", console::End::stay);
     }
     pr.print_text(",POINTS-", console::End::stay);
-    pr.print_text(roster.total_points[p], console::End::stay);
+    pr.print_text(roster.total_points[p].text(), console::End::stay);
     pr.print_text(",HDCP-", console::End::stay);
     pr.print_number(league::printed_handicap(app.league, p));
   }

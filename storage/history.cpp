@@ -152,7 +152,7 @@ std::vector<KeptLeague> kept_leagues_of(DiskStore& store, std::string_view leagu
         }
         const int teams = whole_team_count(lg.settings.team_count).value_or(max_teams);
         double points = 0;
-        for (int t = 1; t <= teams; ++t) points += text::text_value(lg.teams.team_points[t]);
+        for (int t = 1; t <= teams; ++t) points += lg.teams.team_points[t].value();
         kept.team_points = text::to_single(points);
         kept.title = utf8_text(lg.settings.league_name);
       }

@@ -200,7 +200,7 @@ LoadReport parse_league(std::string_view bytes, League& league) {
     s.team_size = in.text();
     s.league_name = in.text();
     s.league_day = in.text();
-    for (int t = 1; t <= max_teams; ++t) league.teams.team_points[t] = in.text();
+    for (int t = 1; t <= max_teams; ++t) league.teams.team_points[t].assign(in.text());
     s.team_count = in.text();
     s.holes = in.number();
     s.sub_coordinator = in.text();
@@ -218,9 +218,9 @@ LoadReport parse_league(std::string_view bytes, League& league) {
       // Only a player read completely enters the roster.
       set_text(r.player_name[p], f[0]);
       for (int k = 1; k <= score_slots; ++k) set_text(r.score[p][k], f[k]);
-      set_text(r.handicap[p], f[score_slots + 1]);
+      r.handicap[p].assign(f[score_slots + 1]);
       set_text(r.team_no[p], f[score_slots + 2]);
-      set_text(r.total_points[p], f[score_slots + 3]);
+      r.total_points[p].assign(f[score_slots + 3]);
       report.players_read = p;
       if (in.at_end()) break;
     }
@@ -232,7 +232,6 @@ LoadReport parse_league(std::string_view bytes, League& league) {
     report.complete = false;
   }
   r.player_count = static_cast<float>(report.players_read);
-  refresh_team_size_value(s);
   return report;
 }
 
@@ -241,7 +240,7 @@ std::string format_league(const League& league) {
   const PlayerRoster& r = league.roster;
   Writer out(512 + static_cast<std::size_t>(league.players()) * 96);
   out.put(number_text(static_cast<float>(league.players())));
-  for (const std::string* text : {&s.team_size, &s.league_name, &s.league_day}) {
+  for (const std::string* text : {&s.team_size.text(), &s.league_name, &s.league_day}) {
     out.room(1);
     out.put(',');
     out.field(*text);
@@ -249,11 +248,11 @@ std::string format_league(const League& league) {
   for (int t = 1; t <= max_teams; ++t) {
     out.room(1);
     out.put(',');
-    out.field(league.teams.team_points[t]);
+    out.field(league.teams.team_points[t].text());
   }
   out.room(1);
   out.put(',');
-  out.separated_field(s.team_count);
+  out.separated_field(s.team_count.text());
   out.number_field(s.holes);
   out.line_end();
 
@@ -277,9 +276,9 @@ std::string format_league(const League& league) {
     }
     out.line_end();
     for (int k = 12; k <= score_slots; ++k) out.separated_field(r.score[p][k]);
-    out.separated_field(r.handicap[p]);
+    out.separated_field(r.handicap[p].text());
     out.separated_field(r.team_no[p]);
-    out.field(r.total_points[p]);
+    out.field(r.total_points[p].text());
     out.line_end();
   }
   return out.finish();

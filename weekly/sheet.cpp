@@ -83,7 +83,7 @@ void list_half(Printer& pr, const League& lg, int p, bool right_half) {
     for (int k = 18; k <= 20; ++k) at(pr, 21 + shift + 4 * (k - 18), r.score[p][k]);
   }
   at_number(pr, 33 + shift, league::printed_handicap(lg, p));
-  at(pr, 38 + shift, r.total_points[p]);
+  at(pr, 38 + shift, r.total_points[p].text());
 }
 
 template <typename Take>
@@ -167,9 +167,9 @@ void print_pair_block(Printer& pr, const League& lg, const Sheet& sheet) {
   if (this_week) pr.print_number(sheet.team_week_points[b], End::stay);
   pr.print_line();
   at(pr, 11, "TEAM PTS. TO DATE- ");
-  pr.print_text(lg.teams.team_points[a], End::stay);
+  pr.print_text(lg.teams.team_points[a].text(), End::stay);
   at(pr, 52, "TEAM PTS. TO DATE- ");
-  pr.print_text(lg.teams.team_points[b], End::stay);
+  pr.print_text(lg.teams.team_points[b].text(), End::stay);
   pr.print_line();
 }
 
@@ -215,11 +215,11 @@ void print_week_summary(Printer& pr, const League& lg) {
   at(pr, 32, "*** TEAM STANDINGS ***");
   pr.print_line();
   pr.print_line();
-  const double teams = text::text_value(lg.settings.team_count);
+  const double teams = lg.settings.team_count.value();
   for (int t = 1; t <= league::max_teams && t <= teams; ++t) {
     at_number(pr, 38, static_cast<float>(t));
     pr.print_text(" = ", End::stay);
-    pr.print_text(lg.teams.team_points[t]);
+    pr.print_text(lg.teams.team_points[t].text());
   }
   pr.print_text(" SUBS AND WEATHER- ", End::stay);
   pr.print_text(lg.settings.sub_coordinator, End::stay);

@@ -34,7 +34,7 @@ std::string ask_team_number(App& app) {
     if (answer < "1") continue;
     if (answer[0] < '0' || answer[0] > '9') continue;
     const double v = text::text_value(answer);
-    if (v > text::text_value(app.league.settings.team_count)) {
+    if (v > app.league.settings.team_count.value()) {
       c.print_line();
       c.tab_to(30);
       c.print_text("TEAM NUMBER TO LARGE");
@@ -55,7 +55,7 @@ void show_totals(App& app, int t) {
   c.print_number(app.session.sheet.team_week_points[t]);
   c.tab_to(29);
   c.print_text("TEAM PTS. TO DATE- ", End::stay);
-  c.print_text(app.league.teams.team_points[t]);
+  c.print_text(app.league.teams.team_points[t].text());
   c.print_line();
 }
 
@@ -108,7 +108,7 @@ bool list_team(App& app, const std::string& team) {
     c.print_text("TEAM ", End::stay);
     c.print_text(team, End::stay);
     c.print_text(" HAS NOT BEEN ASSIGNED ", End::stay);
-    c.print_text(lg.settings.team_size, End::stay);
+    c.print_text(lg.settings.team_size.text(), End::stay);
     c.print_text(" PLAYERS");
     c.print_line();
     c.input_number("                              PRESS ENTER");

@@ -65,7 +65,7 @@ TEST_F(MainMenuTest, TitleThenMenuWithItsColours) {
   EXPECT_EQ(t.fg(2).substr(23, 10), std::string(10, '0'));
   EXPECT_EQ(t.console.screen().colours(), console::normal_colours);
   EXPECT_EQ(t.league.players(), 2);
-  EXPECT_EQ(t.league.settings.team_size_value, 4);
+  EXPECT_EQ(t.league.settings.team_size.single(), 4);
 }
 
 TEST_F(MainMenuTest, TitleScreenStaysThreeSeconds) {

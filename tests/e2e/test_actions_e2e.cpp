@@ -93,7 +93,7 @@ TEST(Actions, ExplainAHandicapByTheSearchsPrefix) {
     EXPECT_EQ(r.out.rfind(name + ", player " + std::to_string(p) + " of BIRCHWOOD VALLEY MEN'S LEAGUE\n", 0),
               0U)
         << r.out;
-    EXPECT_NE(r.out.find("  Handicap as LEAGDAT stores it       " + lg.roster.handicap[p] + "\n"),
+    EXPECT_NE(r.out.find("  Handicap as LEAGDAT stores it       " + lg.roster.handicap[p].text() + "\n"),
               std::string::npos)
         << r.out;
   }
@@ -278,7 +278,7 @@ TEST(Actions, TheLeagueAsCsvReadBackByPython) {
         EXPECT_EQ(row[2 + k], score == "0" ? "" : score) << p << " " << k;
       }
       // Two decimals of the stored handicap, and the whole number the listing shows.
-      EXPECT_NEAR(std::stod(row[23]), std::stod(lg.roster.handicap[p]), 0.005);
+      EXPECT_NEAR(std::stod(row[23]), std::stod(lg.roster.handicap[p].text()), 0.005);
       EXPECT_EQ(row[23].size() - row[23].find('.'), 3U) << row[23];
       EXPECT_EQ(std::stod(row[24]), league::printed_handicap(lg, p));
       EXPECT_EQ(row[25], lg.roster.total_points[p]);
@@ -287,7 +287,7 @@ TEST(Actions, TheLeagueAsCsvReadBackByPython) {
     ASSERT_EQ(teams.size(), 1U + 8U);
     EXPECT_EQ(teams[0], (std::vector<std::string>{"Team", "Team points"}));
     for (int t = 1; t <= 8; ++t) {
-      EXPECT_EQ(teams[t], (std::vector<std::string>{std::to_string(t), lg.teams.team_points[t]}));
+      EXPECT_EQ(teams[t], (std::vector<std::string>{std::to_string(t), lg.teams.team_points[t].text()}));
     }
     // Named, the teams' table goes where it is told, also to the standard output.
     const Outcome named = fairwick({"--export-csv", "players.csv", "-"}, dir.path());

@@ -120,12 +120,12 @@ std::vector<Save> season(const league::League& final, int weeks, std::time_t end
   for (int w = 1; w <= weeks; ++w) {
     league::League lg = final;
     for (int t = 1; t <= league::max_teams; ++t) {
-      const double points = std::strtod(final.teams.team_points[t].c_str(), nullptr);
+      const double points = std::strtod(final.teams.team_points[t].text().c_str(), nullptr);
       lg.teams.team_points[t] = std::to_string(std::round(points * w / (weeks + 1) * 2) / 2).substr(0, 6);
     }
     for (int p = 1; p <= lg.players(); p += 3) {
       lg.roster.handicap[p] =
-          std::to_string(std::strtod(final.roster.handicap[p].c_str(), nullptr) + (w % 4) * 0.25);
+          std::to_string(std::strtod(final.roster.handicap[p].text().c_str(), nullptr) + (w % 4) * 0.25);
     }
     const std::time_t day = end - static_cast<std::time_t>(weeks + 1 - w) * 7 * 86400;
     if (w % 3 == 0) {
@@ -426,7 +426,7 @@ TEST(Publish, InAHeadlessBrowser) {
       }();
       const league::League& lg = c->league;
       for (int t = 1; t <= 8; ++t) {
-        std::string points = lg.teams.team_points[t];
+        std::string points = lg.teams.team_points[t].text();
         if (points.rfind("0.", 0) == 0) points.erase(0, 1);
         const std::regex row("\\n\\s*\\d+\\s+Team " + std::to_string(t) + "\\s+" +
                              std::regex_replace(points, std::regex("\\."), "\\.") + "\\s");

@@ -106,7 +106,7 @@ TEST(Roster, AddFindScorePointsHandicapAndListing) {
   EXPECT_EQ(back.roster.score[3][20], "79");
   EXPECT_EQ(back.roster.team_no[3], "2");
   EXPECT_EQ(back.roster.total_points[3], "3");
-  EXPECT_EQ(back.roster.handicap[3].substr(0, 3), "10.");
+  EXPECT_EQ(back.roster.handicap[3].text().substr(0, 3), "10.");
 }
 
 }  // namespace

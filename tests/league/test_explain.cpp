@@ -28,7 +28,7 @@ std::string sorted_sum_handicap(const League& league, int p) {
     if (work[k] == 0) ++empty;
   }
   const int considered = score_slots - first + 1;
-  if (empty == considered) return league.roster.handicap[p];
+  if (empty == considered) return league.roster.handicap[p].text();
   std::sort(work.begin() + first, work.end());
   const int last = std::min(score_slots, first + empty + 9);
   float sum = 0;

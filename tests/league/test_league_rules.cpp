@@ -14,13 +14,13 @@ TEST(LeagueRules, ReadingTheLeagueSetsTheTeamSizeValue) {
   League lg;
   parse_league(fairwick::testing::small_league_file, lg);
   EXPECT_EQ(lg.settings.team_size, "4");
-  EXPECT_EQ(lg.settings.team_size_value, 4);
+  EXPECT_EQ(lg.settings.team_size.single(), 4);
 
   League odd;
   std::string file = fairwick::testing::small_league_file;
   file.replace(file.find(",4,"), 3, ",X,");
   parse_league(file, odd);
-  EXPECT_EQ(odd.settings.team_size_value, 0);
+  EXPECT_EQ(odd.settings.team_size.single(), 0);
 }
 
 TEST(LeagueRules, EveryHandicapOfTheRosterIsRecomputed) {

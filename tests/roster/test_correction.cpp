@@ -28,7 +28,6 @@ const std::string right = console::key::special(console::key::scan_right);
 // Two teams of two; SMITH JOHN's twelve scores make the handicap 14.42.
 league::League two_teams() {
   league::League lg = testing::empty_league();
-  league::refresh_team_size_value(lg.settings);
   testing::add_player(lg, "SMITH JOHN",
                       {"92", "88", "95", "90", "85", "99", "87", "91", "93", "89", "86", "94"}, "14.42", "1",
                       "12");

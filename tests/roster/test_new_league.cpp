@@ -218,7 +218,7 @@ TEST_F(NewLeagueTest, TheNewLeagueIsSaved) {
   type_three_players(t.keys);
   t.keys.type("2\rxs");  // back to the menu, then the exit routine saves
   EXPECT_TRUE(t.run_from(Step::main_menu));
-  EXPECT_EQ(t.league.settings.team_size_value, 2);
+  EXPECT_EQ(t.league.settings.team_size.single(), 2);
   EXPECT_EQ(t.league.roster.week_points[2], 0);
   const std::string saved = t.files.files[league::league_file_name];
   league::League back;

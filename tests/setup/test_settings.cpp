@@ -106,7 +106,7 @@ TEST_F(SettingsTest, PlayersPerTeamRefreshesTheValue) {
   t.keys.type("10\r");
   EXPECT_TRUE(t.run_from(Step::change_team_size));
   expect_rows(t, 12, finished_rows);
-  EXPECT_EQ(t.league.settings.team_size_value, 10);
+  EXPECT_EQ(t.league.settings.team_size.single(), 10);
   EXPECT_EQ(saved(), small_file_with(" 2,4,", " 2,10,"));
   t.keys.type("x");
   EXPECT_TRUE(t.run_from(Step::change_team_size));

@@ -171,7 +171,6 @@ std::string ten_team_pieces(const std::string& size) {
   auto& st = t.league.settings;
   st.team_count = "10";
   st.team_size = size;
-  st.team_size_value = static_cast<float>(std::stoi(size));
   for (int p = 1; p <= league::max_players; ++p) {
     t.league.roster.team_no[p] = p > 80 ? "S" : std::to_string((p - 1) / 8 + 1);
   }
@@ -285,7 +284,7 @@ TEST(SheetGolden, AnOddNumberOfPlayersLeavesTheLastOneAloneOnTheLeft) {
 TEST(SheetGolden, ALongNamePushesTheRestOfTheRowOn) {
   TestApp t;
   t.league = fairwick::testing::week_league();
-  t.league.settings.team_size_value = 1;
+  t.league.settings.team_size = "1";
   auto& sheet = t.app.session.sheet;
   sheet.pair_first_lineup[1] = 1;
   sheet.pair_second_lineup[1] = 3;
@@ -316,7 +315,6 @@ TEST(SheetGolden, ATeamSizeAboveTenPrintsTenRows) {
   TestApp t;
   t.league = fairwick::testing::full_league();
   t.league.settings.team_size = "14";
-  t.league.settings.team_size_value = 14;
   auto& sheet = t.app.session.sheet;
   for (int r = 1; r <= league::max_team_size; ++r) sheet.pair_first_lineup[r] = r;
   sheet.pair_first_team = 1;

@@ -131,7 +131,6 @@ TEST_F(TeamListingTest, ATeamCountTheTablesCannotHoldIsSaidOnce) {
 TEST_F(TeamListingTest, ALargeTeamSizeStaysInsideTheLineup) {
   auto& lg = t.league;
   lg.settings.team_size = "12";
-  lg.settings.team_size_value = 12;
   for (int p = 11; p <= 22; ++p) {
     lg.roster.player_name[p] = "EXTRA " + std::to_string(p);
     lg.roster.team_no[p] = "1";

@@ -15,7 +15,6 @@ inline league::League week_league() {
   s.league_day = "MONDAY";
   s.team_count = "4";
   s.team_size = "2";
-  s.team_size_value = 2;
   s.holes = 18;
   s.course_par = 72;
   s.handicap_method = 20;
