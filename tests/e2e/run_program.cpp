@@ -10,12 +10,11 @@ extern char** environ;
 
 namespace fairwick::e2e {
 
-Finished run_fairwick(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+Finished run_program(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
   const fairwick::testing::TempDir caught;
   const std::string out = (caught.path / "out").string();
   const std::string err = (caught.path / "err").string();
-  std::vector<std::string> words{FAIRWICK_BINARY};
-  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> words = args;
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
@@ -30,7 +29,8 @@ Finished run_fairwick(const std::vector<std::string>& args, const std::filesyste
   Finished finished;
   pid_t pid = 0;
   int status = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+  if (!argv.empty() && argv[0] != nullptr &&
+      posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
       ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
     finished.status = WEXITSTATUS(status);
   }
@@ -38,6 +38,12 @@ Finished run_fairwick(const std::vector<std::string>& args, const std::filesyste
   finished.out = fairwick::testing::file_contents(out);
   finished.err = fairwick::testing::file_contents(err);
   return finished;
+}
+
+Finished run_fairwick(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+  std::vector<std::string> words{FAIRWICK_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  return run_program(words, cwd);
 }
 
 }  // namespace fairwick::e2e

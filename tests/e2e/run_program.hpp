@@ -13,6 +13,9 @@ struct Finished {
   std::string err;
 };
 
+// The program `args[0]` (looked up on PATH) with the rest of `args`, in `cwd`, reading nothing.
+Finished run_program(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+
 // FAIRWICK with `args`, in `cwd`, reading nothing.
 Finished run_fairwick(const std::vector<std::string>& args, const std::filesystem::path& cwd);
 

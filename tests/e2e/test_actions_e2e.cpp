@@ -21,6 +21,7 @@
 
 #include "e2e/league_dir.hpp"
 #include "e2e/pty_session.hpp"
+#include "e2e/run_program.hpp"
 #include "league/handicap.hpp"
 #include "league/unicode_text.hpp"
 #include "storage/history.hpp"
@@ -32,44 +33,13 @@ namespace {
 using fairwick::testing::file_contents;
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = Finished;
 
-// The program run to its end in `cwd` with its output and errors caught apart.
-Outcome run(const std::vector<std::string>& args, const fs::path& cwd) {
-  const fairwick::testing::TempDir caught;
-  const std::string out_path = (caught.path / "out").string();
-  const std::string err_path = (caught.path / "err").string();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int none = ::open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || none < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(120);
-    ::dup2(none, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(121);
-  }
-  Outcome result;
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  result.out = file_contents(out_path);
-  result.err = file_contents(err_path);
-  return result;
-}
+// A program run to its end in `cwd`, its output and errors caught apart.
+Outcome run(const std::vector<std::string>& args, const fs::path& cwd) { return run_program(args, cwd); }
 
-Outcome fairwick(std::vector<std::string> args, const fs::path& cwd) {
-  args.insert(args.begin(), FAIRWICK_BINARY);
-  return run(args, cwd);
+Outcome fairwick(const std::vector<std::string>& args, const fs::path& cwd) {
+  return run_fairwick(args, cwd);
 }
 
 std::string demo_file() { return file_contents(fs::path(FAIRWICK_EXAMPLES) / "demo" / "LEAGDAT"); }
