@@ -541,6 +541,7 @@ void JournalKeeper::start() {
     }
   }
   armed_ = true;
+  fresh_ = true;
 }
 
 // R takes the work back; D keeps it in the history, where --restore finds it, and goes on with
@@ -627,6 +628,9 @@ void JournalKeeper::refuse_damaged(const std::string& why) {
 
 void JournalKeeper::at_key_wait() {
   if (!armed_ || busy_ || disabled_) return;
+  // The start ends right before the main menu's first wait, and no answer has been given
+  // since: the work is the one just seen.
+  if (std::exchange(fresh_, false)) return;
   busy_ = true;
   try {
     if (!unchanged()) {

@@ -48,8 +48,9 @@ class JournalKeeper {
   JournalKeeper(const JournalKeeper&) = delete;
   JournalKeeper& operator=(const JournalKeeper&) = delete;
 
-  // Once the league is loaded: a journal found is offered back (or, damaged, kept aside), and
-  // from then on the work is kept at each wait for a key.
+  // Once the league is loaded, as the last step before the main menu: a journal found is
+  // offered back (or, damaged, kept aside), and from then on the work is kept at each wait for
+  // a key after the first.
   void start();
   // Before a wait for a key: writes the journal when the work changed. Never throws; a journal
   // that cannot be written is said once, in a notice of its own, and the run goes on.
@@ -90,6 +91,7 @@ class JournalKeeper {
   std::string now_;       // the same for the state as it stands, its buffer kept
   bool on_disk_ = false;  // a journal of this run's work is there
   bool armed_ = false;
+  bool fresh_ = false;  // started, and no wait since
   bool busy_ = false;
   bool disabled_ = false;  // a journal that must not be overwritten is in the way
   bool said_ = false;      // the trouble has been said since the last journal written

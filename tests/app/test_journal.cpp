@@ -209,6 +209,7 @@ struct JournalRun {
     keys.type(typed);
     try {
       keeper.start();
+      keeper.at_key_wait();  // the main menu's first wait
       return true;
     } catch (const ScriptEnded&) {
       return false;
