@@ -71,12 +71,18 @@ std::optional<std::string_view> sized_block(Lines& in, std::string_view key) {
 
 }  // namespace
 
+// FNV-1a over eight bytes at a time, then the bytes left: each step a bijection of the state,
+// so a file that differs in one place hashes differently. The league is hashed at every start.
 std::uint64_t content_hash(std::string_view bytes) {
+  constexpr std::uint64_t prime = 1099511628211ULL;
   std::uint64_t h = 14695981039346656037ULL;
-  for (const char ch : bytes) {
-    h ^= static_cast<unsigned char>(ch);
-    h *= 1099511628211ULL;
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    h = (h ^ word) * prime;
   }
+  for (; at < bytes.size(); ++at) h = (h ^ static_cast<unsigned char>(bytes[at])) * prime;
   return h;
 }
 
