@@ -389,21 +389,12 @@ std::string league_named(const std::string& name) {
 
 // The local time 2027-01-02 08:06:35 plus `seconds`.
 std::time_t morning(long seconds = 0) {
-  std::tm local{};
-  local.tm_year = 127;
-  local.tm_mon = 0;
-  local.tm_mday = 2;
-  local.tm_hour = 8;
-  local.tm_min = 6;
-  local.tm_sec = 35;
-  local.tm_isdst = -1;
-  return std::mktime(&local) + seconds;
+  return fairwick::testing::local_time(2027, 1, 2, 8, 6, 35) + seconds;
 }
 
 // As if the league file had been written at `when`.
 void written_at(const fs::path& file, std::time_t when) {
-  const struct timespec times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  ASSERT_TRUE(fairwick::testing::set_write_time(file, when)) << file;
 }
 
 std::vector<std::string> kept_names(const LeagueDir& dir) {

@@ -115,16 +115,7 @@ struct Case {
 };
 
 // The league's own time: Wednesday 6 January 2027, 21:30 local time.
-std::time_t league_saved_at() {
-  std::tm when{};
-  when.tm_year = 127;
-  when.tm_mon = 0;
-  when.tm_mday = 6;
-  when.tm_hour = 21;
-  when.tm_min = 30;
-  when.tm_isdst = -1;
-  return std::mktime(&when);
-}
+std::time_t league_saved_at() { return fairwick::testing::local_time(2027, 1, 6, 21, 30); }
 
 std::vector<Case> cases() {
   const std::time_t end = league_saved_at();
@@ -154,16 +145,14 @@ void lay_out(const LeagueDir& dir, const Case& c) {
   const auto keep = [&](std::time_t when, const std::string& bytes) {
     const fs::path file = history / league::history_entry_name("LEAGDAT", ++order, when);
     std::ofstream(file, std::ios::binary) << bytes;
-    const timespec written[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), written, 0), 0);
+    ASSERT_TRUE(fairwick::testing::set_write_time(file, when)) << file;
   };
   if (!c.history.empty()) {
     std::ofstream(history / "notes.txt") << "not a league\n";
     keep(c.history.front().when - 86400, league::format_league(c.league).substr(0, 300));
   }
   for (const Save& s : c.history) keep(s.when, league::format_league(s.league));
-  const timespec times[2] = {{league_saved_at(), 0}, {league_saved_at(), 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, dir.league_file().c_str(), times, 0), 0);
+  ASSERT_TRUE(fairwick::testing::set_write_time(dir.league_file(), league_saved_at()));
 }
 
 std::string checker() { return (fs::path(FAIRWICK_TESTS_DIR) / "e2e" / "check_published.py").string(); }

@@ -57,22 +57,11 @@ std::string league_file(int n) {
 }
 
 // The local time 2026-03-04 19:05:12 plus `seconds`.
-std::time_t at(long seconds = 0) {
-  std::tm local{};
-  local.tm_year = 126;
-  local.tm_mon = 2;
-  local.tm_mday = 4;
-  local.tm_hour = 19;
-  local.tm_min = 5;
-  local.tm_sec = 12;
-  local.tm_isdst = -1;
-  return std::mktime(&local) + seconds;
-}
+std::time_t at(long seconds = 0) { return fairwick::testing::local_time(2026, 3, 4, 19, 5, 12) + seconds; }
 
 // The file's time of writing, as a save leaves it and as the history names it.
 void written_at(const fs::path& file, std::time_t when) {
-  const struct timespec times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << file;
+  ASSERT_TRUE(fairwick::testing::set_write_time(file, when)) << file;
 }
 
 // "2026-03-04 19:05:12"

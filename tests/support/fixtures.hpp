@@ -1,7 +1,11 @@
 // Small fixtures shared by the tests: a league file, temporary directories, console rows.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,6 +63,26 @@ struct TempDir {
   TempDir& operator=(const TempDir&) = delete;
   std::filesystem::path path;
 };
+
+// The local time `year`-`month`-`day` `hour`:`minute`:`second`, as a clock would show it.
+inline std::time_t local_time(int year, int month, int day, int hour, int minute, int second = 0) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+// Gives `file` itself (a link not followed) the time of writing `when`, as a save at that moment
+// leaves it; false when it cannot.
+inline bool set_write_time(const std::filesystem::path& file, std::time_t when) {
+  const struct timespec times[2] = {{when, 0}, {when, 0}};
+  return ::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
 
 inline std::string file_contents(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
