@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "app/actions.hpp"
-#include "app/chain.hpp"
-#include "app/journal.hpp"
-#include "app/wiring.hpp"
 #include "console/terminal.hpp"
 #include "printing/print_service.hpp"
 #include "printing/printer.hpp"
+#include "shell/actions.hpp"
+#include "shell/chain.hpp"
+#include "shell/journal.hpp"
+#include "shell/wiring.hpp"
 #include "storage/files.hpp"
 #include "storage/journal.hpp"
 #include "storage/league_file.hpp"

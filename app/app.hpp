@@ -32,18 +32,4 @@ struct App {
   JournalKeeper* journal = nullptr;
 };
 
-// Player `player` leaves the league and the last player takes his number, in the league's
-// records and in the week's working tables alike.
-void delete_from_league(App& app, int player);
-
-// A screen as the chain runs it: given what the step that led to it carries, it runs its
-// dialogue and names the screen that comes next with what that one needs.
-using ScreenFn = Next (*)(App&, const Next& arrived);
-
-Step start_up(App& app);
-Step main_menu(App& app);
-Step update_all_handicaps(App& app);
-Step exit_routine(App& app);
-Step save_current_data(App& app);
-
 }  // namespace fairwick::app

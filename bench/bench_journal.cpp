@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app/journal.hpp"
-#include "app/wiring.hpp"
+#include "shell/journal.hpp"
+#include "shell/wiring.hpp"
 #include "storage/files.hpp"
 #include "storage/journal.hpp"
 #include "storage/league_file.hpp"
@@ -45,7 +45,7 @@ void journal_writes(benchmark::State& state, const std::string& parent) {
   }
   league::JournalFile file(folder.path);
   league::League lg = testing::full_league();
-  weekly::SheetWork sheet;
+  league::SheetWork sheet;
   std::size_t bytes = 0;
   int n = 0;
   for (auto _ : state) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/chain.hpp"
-#include "app/wiring.hpp"
 #include "console/renderer.hpp"
 #include "console/terminal.hpp"
+#include "shell/chain.hpp"
+#include "shell/wiring.hpp"
 #include "support/memory_port.hpp"
 #include "support/memory_store.hpp"
 #include "support/scripted_keys.hpp"

@@ -1,6 +1,7 @@
 // The search screen, the name lookup, the result menu and deleting the player found.
 #include "app/dialogs.hpp"
 #include "league/roster_rules.hpp"
+#include "league/sheet_work.hpp"
 #include "roster/roster.hpp"
 #include "text/numbers.hpp"
 
@@ -83,7 +84,7 @@ int find_player(App& app, std::string_view name) {
 
 Step delete_player(App& app, int player) {
   auto& c = app.console;
-  app::delete_from_league(app, player);
+  league::delete_from_league(app.league, app.session.sheet, player);
   c.clear_screen();
   c.locate(11, 31);
   c.print_text("PLAYER DELETED");

@@ -114,12 +114,12 @@ Step pair_entry(App& app) {
   app::wait_menu_key(c, "S");
   sheet.week_pair_count = 0;
   c.clear_screen();
-  if (sheet.sheet_pass == SheetPass::next_week_first_pair) {
+  if (sheet.sheet_pass == league::SheetPass::next_week_first_pair) {
     c.locate(1, 35);
     c.print_text("NEXT WEEKS");
     c.locate(2, 30);
   } else {
-    sheet.sheet_pass = SheetPass::this_week_first_pair;
+    sheet.sheet_pass = league::SheetPass::this_week_first_pair;
     c.locate(1, 35);
     c.print_text("THIS WEEKS");
     c.locate(3, 30);
@@ -129,13 +129,13 @@ Step pair_entry(App& app) {
 
   // Each week's part is a printout of its own: the closing question asks about this week's
   // pages, so they must be on paper before it shows.
-  const bool next_week = sheet.sheet_pass == SheetPass::next_week_first_pair;
+  const bool next_week = sheet.sheet_pass == league::SheetPass::next_week_first_pair;
   app.printer.begin_printout(sheet_title(next_week, sheet.match_date));
   const int pairs = league::pairs_per_week(lg.settings.team_count);
   for (;;) {
     ask_pair(app);
-    const SheetPass pass = sheet.sheet_pass;
-    if (pass == SheetPass::this_week_first_pair || pass == SheetPass::next_week_first_pair) {
+    const league::SheetPass pass = sheet.sheet_pass;
+    if (pass == league::SheetPass::this_week_first_pair || pass == league::SheetPass::next_week_first_pair) {
       print_week_heading(app.printer, lg, sheet);
     }
     print_pair_block(app.printer, lg, sheet);
@@ -145,9 +145,9 @@ Step pair_entry(App& app) {
       pair_screen(c, k + 1);
       continue;
     }
-    const SheetPass next = next_pass(sheet.sheet_pass);
+    const league::SheetPass next = league::next_pass(sheet.sheet_pass);
     switch (next) {
-      case SheetPass::next_week_first_pair:
+      case league::SheetPass::next_week_first_pair:
         // Only a summary on paper moves the run on to next week: cut short, the next run prints
         // this week again. Only a roll-over cut short resumes at next week's pairs.
         end_of_pairs_page_break(app.printer, lg);
@@ -155,7 +155,7 @@ Step pair_entry(App& app) {
         app.printer.end_printout();
         sheet.sheet_pass = next;
         return Step::closing_question;
-      case SheetPass::finished:
+      case league::SheetPass::finished:
         sheet.sheet_pass = next;
         print_player_lists(app.printer, lg);
         app.printer.end_printout();
@@ -185,7 +185,7 @@ Step closing_question(App& app) {
     c.print_text(line.text);
   }
   if (app::is_yes(c.wait_key())) return Step::roll_over;
-  app.session.sheet.sheet_pass = SheetPass::this_week_first_pair;
+  app.session.sheet.sheet_pass = league::SheetPass::this_week_first_pair;
   app.session.sheet.week_pair_count = 0;
   return Step::main_menu;
 }

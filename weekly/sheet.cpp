@@ -111,7 +111,7 @@ void two_per_line(Printer& pr, const League& lg, const std::vector<int>& order, 
 void form_feed(Printer& pr) { pr.print_control("\f"); }
 
 void print_week_heading(Printer& pr, const League& lg, const Sheet& sheet) {
-  const char* label = is_this_week(sheet.sheet_pass) ? "THIS WEEK" : "NEXT WEEK";
+  const char* label = league::is_this_week(sheet.sheet_pass) ? "THIS WEEK" : "NEXT WEEK";
   at(pr, league::heading_column(lg.settings.league_name), lg.settings.league_name);
   pr.print_text(" GOLF LEAGUE");
   at(pr, 28, label);
@@ -122,7 +122,7 @@ void print_week_heading(Printer& pr, const League& lg, const Sheet& sheet) {
 }
 
 void print_pair_block(Printer& pr, const League& lg, const Sheet& sheet) {
-  const bool this_week = is_this_week(sheet.sheet_pass);
+  const bool this_week = league::is_this_week(sheet.sheet_pass);
   const int a = team(sheet.pair_first_team);
   const int b = team(sheet.pair_second_team);
   pr.print_text(dashes80);

@@ -4,14 +4,14 @@
 #pragma once
 
 #include "league/league.hpp"
+#include "league/sheet_work.hpp"
 #include "printing/printer.hpp"
-#include "weekly/sheet_work.hpp"
 
 namespace fairwick::weekly {
 
 using league::League;
 using printing::Printer;
-using Sheet = SheetWork;
+using Sheet = league::SheetWork;
 
 // "THIS WEEK" while this week's pairs are printed, "NEXT WEEK" after.
 void print_week_heading(Printer& pr, const League& lg, const Sheet& sheet);

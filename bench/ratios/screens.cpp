@@ -10,14 +10,14 @@
 #include <memory>
 #include <string_view>
 
-#include "app/chain.hpp"
-#include "app/wiring.hpp"
 #include "console/renderer.hpp"
 #include "console/terminfo.hpp"
 #include "e2e/pty_session.hpp"
 #include "e2e/render_check.hpp"
 #include "printing/printer.hpp"
 #include "ratios.hpp"
+#include "shell/chain.hpp"
+#include "shell/wiring.hpp"
 #include "storage/files.hpp"
 #include "storage/league_file.hpp"
 #include "support/memory_port.hpp"

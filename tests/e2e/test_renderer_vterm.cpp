@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/chain.hpp"
-#include "app/wiring.hpp"
 #include "console/renderer.hpp"
 #include "e2e/render_check.hpp"
+#include "shell/chain.hpp"
+#include "shell/wiring.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "support/memory_store.hpp"

@@ -26,8 +26,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/chain.hpp"
-#include "app/wiring.hpp"
+#include "shell/chain.hpp"
+#include "shell/wiring.hpp"
 #include "storage/league_file.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"

@@ -1,6 +1,6 @@
 #include "support/harness.hpp"
 
-#include "app/chain.hpp"
+#include "shell/chain.hpp"
 
 namespace fairwick::testing {
 

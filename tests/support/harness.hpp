@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/wiring.hpp"
+#include "shell/wiring.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
 #include "support/memory_store.hpp"

@@ -115,7 +115,7 @@ TEST_F(PrintRoutineTest, ThePairScreensAndTeamNumbersThatNameNoTeam) {
   EXPECT_EQ(t.app.session.sheet.pair_first_team, 3);
   EXPECT_EQ(pair_blocks(t.port.bytes), 1);
   EXPECT_NE(t.port.bytes.find("TEAM  1                vs.                TEAM  2 \r\n"), std::string::npos);
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::this_week_more_pairs);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, league::SheetPass::this_week_more_pairs);
 }
 
 TEST_F(PrintRoutineTest, PairsEachWeekByTheTeamCountText) {
@@ -152,7 +152,7 @@ TEST_F(PrintRoutineTest, TheClosingQuestionNoStartsOverYesRollsOver) {
   pairs(2);
   t.keys.add("n");
   EXPECT_TRUE(t.run_from(Step::pair_entry));
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::this_week_first_pair);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, league::SheetPass::this_week_first_pair);
   EXPECT_EQ(t.row(2), "                        FAIRWICK");
   EXPECT_EQ(t.league.roster.handicap[1], "8.2");
 
@@ -190,10 +190,10 @@ TEST_F(PrintRoutineTest, TheClosingQuestionNoStartsOverYesRollsOver) {
 
 TEST_F(PrintRoutineTest, AShortTeamCutsTheRollOverShortAndTheNextRunResumesAtNextWeek) {
   t.league.roster.team_no[6] = "S";  // team 3 keeps one player
-  t.app.session.sheet.sheet_pass = SheetPass::next_week_first_pair;
+  t.app.session.sheet.sheet_pass = league::SheetPass::next_week_first_pair;
   t.keys.type("\r");
   EXPECT_EQ(roll_over(t.app), Step::add_one_player);
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, league::SheetPass::next_week_first_pair);
   EXPECT_EQ(t.app.session.sheet.team_lineup[2][1], 3);  // teams before the short one are formed
   EXPECT_EQ(t.app.session.sheet.team_lineup[3][1], 0);
 
@@ -211,7 +211,7 @@ TEST_F(PrintRoutineTest, AShortTeamCutsTheRollOverShortAndTheNextRunResumesAtNex
       "                               OAK LEAGUE GOLF LEAGUE\r\n"
       "                           NEXT WEEK MONDAY JUNE 10\r\n";
   EXPECT_EQ(t.port.bytes.substr(0, heading.size()), heading);
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_more_pairs);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, league::SheetPass::next_week_more_pairs);
 }
 
 TEST_F(PrintRoutineTest, ATeamCountTheTablesCannotHoldIsSaidOnce) {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/chain.hpp"
-#include "app/wiring.hpp"
 #include "setup/setup.hpp"
+#include "shell/chain.hpp"
+#include "shell/wiring.hpp"
 #include "support/expect_rows.hpp"
 #include "support/fixtures.hpp"
 #include "support/harness.hpp"
@@ -126,7 +126,8 @@ TEST(SheetFailures, TheReasonNamesThePrinterFileAsItIsWritten) {
       {fifo, ": BROKEN PIPE"},
       // A device that is not there, as /dev/lp0 without a parallel port: the ways to print instead.
       {"/dev/fairwick-no-such-printer",
-       ": NO SUCH FILE OR DIRECTORY. TO PRINT ON THIS MACHINE, START FAIRWICK WITH --print-service (A PRINTER "
+       ": NO SUCH FILE OR DIRECTORY. TO PRINT ON THIS MACHINE, START FAIRWICK WITH --print-service (A "
+       "PRINTER "
        "THAT THE SYSTEM KNOWS) OR --printer FILE (PRINTOUTS APPENDED TO FILE)"},
   };
   for (const auto& c : cases) {

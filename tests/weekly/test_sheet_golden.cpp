@@ -136,7 +136,7 @@ TEST(SheetGolden, AWholeWeekOnASmallLeague) {
   ASSERT_TRUE(t.run_from(Step::main_menu));
   EXPECT_EQ(t.port.bytes, week_sheet);
   EXPECT_EQ(t.row(2), "                        FAIRWICK");
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::finished);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, league::SheetPass::finished);
   EXPECT_EQ(t.league.teams.team_points[1], " 23.5");
   EXPECT_EQ(t.league.roster.handicap[1], "9.619998");  // recomputed by the roll-over
 }
@@ -194,7 +194,7 @@ std::string ten_team_pieces(const std::string& size) {
     if (line.find("REGULAR PLAYER LIST") != std::string::npos) pieces += 'L';
     at = end + 2;
   }
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::finished);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, league::SheetPass::finished);
   return pieces;
 }
 
@@ -211,7 +211,7 @@ TEST(SheetGolden, EmptyLineupRowsShowNoMark) {
   t.league = fairwick::testing::week_league();
   // Every weekly slot holds 0 here: a 0 names no one.
   auto& sheet = t.app.session.sheet;
-  sheet.sheet_pass = SheetPass::this_week_more_pairs;
+  sheet.sheet_pass = league::SheetPass::this_week_more_pairs;
   sheet.pair_first_team = 1;
   sheet.pair_second_team = 2;
   sheet.pair_first_lineup[1] = 2;
@@ -319,7 +319,8 @@ TEST(SheetGolden, ATeamSizeAboveTenPrintsTenRows) {
   for (int r = 1; r <= league::max_team_size; ++r) sheet.pair_first_lineup[r] = r;
   sheet.pair_first_team = 1;
   sheet.pair_second_team = 2;
-  for (const SheetPass pass : {SheetPass::this_week_first_pair, SheetPass::next_week_first_pair}) {
+  for (const league::SheetPass pass :
+       {league::SheetPass::this_week_first_pair, league::SheetPass::next_week_first_pair}) {
     t.port.bytes.clear();
     sheet.sheet_pass = pass;
     print_pair_block(t.printer, t.league, sheet);
@@ -394,13 +395,13 @@ TEST_F(FailingPrinterTest, AnotherFaultGoesBackToThePrintRoutineWithThePassKept)
   t.keys.add(" ");  // past the screen that says why the printout stopped
   ASSERT_TRUE(run(Step::print_routine));
   EXPECT_EQ(t.row(2), "                              PRINT ROUTINE");
-  EXPECT_EQ(a.session.sheet.sheet_pass, SheetPass::this_week_more_pairs);
+  EXPECT_EQ(a.session.sheet.sheet_pass, league::SheetPass::this_week_more_pairs);
 
   // Next week's first pair fails: the next run resumes at next week's pairs.
   t.keys.add("y");
   t.keys.type("JUNE 3\rs1\r2\r3\r4\r");
   ASSERT_TRUE(run(Step::print_routine));
-  ASSERT_EQ(a.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
+  ASSERT_EQ(a.session.sheet.sheet_pass, league::SheetPass::next_week_first_pair);
   port.failures = 1;
   port.fail_from = port.sends + 1;  // next week's heading
   t.keys.type("Y");                 // the closing question
@@ -410,7 +411,7 @@ TEST_F(FailingPrinterTest, AnotherFaultGoesBackToThePrintRoutineWithThePassKept)
   t.keys.type("y");
   t.keys.type("JUNE 10\rs");
   ASSERT_TRUE(run(Step::closing_question));
-  EXPECT_EQ(a.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
+  EXPECT_EQ(a.session.sheet.sheet_pass, league::SheetPass::next_week_first_pair);
   EXPECT_EQ(t.row(1), "                                  NEXT WEEKS");
   EXPECT_EQ(t.row(2), "                             FIRST PAIR OF TEAMS");
 }

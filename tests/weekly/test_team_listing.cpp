@@ -168,14 +168,14 @@ TEST_F(TeamListingTest, AShortTeamIsCompletedThroughTheAddFlow) {
 
 // Main menu "7" in the middle of a roll-over still shows the totals and the choices.
 TEST_F(TeamListingTest, TheMenuListingNeverJoinsARollOver) {
-  t.app.session.sheet.sheet_pass = SheetPass::next_week_first_pair;
+  t.app.session.sheet.sheet_pass = league::SheetPass::next_week_first_pair;
   t.keys.type("1\r");
   EXPECT_TRUE(t.run_from(Step::team_listing));
   EXPECT_EQ(t.row(9), "                            TOTAL PTS. THIS WEEK-  3.5");
   EXPECT_EQ(t.row(23), "                             ENTER FOR MAIN MENU");
   t.keys.add("x");
   EXPECT_TRUE(t.run_from(Step::team_listing));
-  EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
+  EXPECT_EQ(t.app.session.sheet.sheet_pass, league::SheetPass::next_week_first_pair);
 }
 
 // A deleted player leaves the line-ups; the last player keeps his place under his new number.

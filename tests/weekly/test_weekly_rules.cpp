@@ -2,8 +2,8 @@
 // and the first-letter order of the closing lists.
 #include <gtest/gtest.h>
 
+#include "league/sheet_work.hpp"
 #include "league/weekly_rules.hpp"
-#include "weekly/sheet_work.hpp"
 #include "weekly/week_fixture.hpp"
 
 namespace fairwick::league {
@@ -139,7 +139,7 @@ TEST(NameOrder, FirstLettersOnlyAndSlotOrderWithin) {
 // After a deletion the line-ups follow the roster: the deleted player is gone, the last one
 // stands under his new number.
 TEST(SheetWork, LineupsFollowADeletedPlayer) {
-  weekly::SheetWork sheet;
+  league::SheetWork sheet;
   sheet.team_lineup[1] = {0, 3, 10, 5};
   sheet.team_lineup[12][10] = 10;
   sheet.pair_first_lineup = {0, 10, 3};

@@ -8,6 +8,10 @@
 
 namespace fairwick::app {
 
+// A screen as the chain runs it: given what the step that led to it carries, it runs its
+// dialogue and names the screen that comes next with what that one needs.
+using ScreenFn = Next (*)(App&, const Next& arrived);
+
 // The function of a screen, and the screen that a failure during it leads to (the table).
 ScreenFn screen_of(Step step);
 Step after_failure_of(Step step);

@@ -14,8 +14,9 @@
 #include <fstream>
 #include <set>
 
-#include "app/wiring.hpp"
 #include "console/terminal.hpp"
+#include "shell/shell.hpp"
+#include "shell/wiring.hpp"
 #include "storage/files.hpp"
 #include "storage/league_file.hpp"
 #include "support/child_process.hpp"

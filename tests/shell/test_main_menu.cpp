@@ -1,6 +1,7 @@
 // Start-up, the main menu and updating all handicaps, driven through scripted keys.
 #include <gtest/gtest.h>
 
+#include "shell/shell.hpp"
 #include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"

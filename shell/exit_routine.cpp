@@ -1,10 +1,10 @@
 // The exit routine: save, return to the main menu, or leave the program.
 #include <string>
 
-#include "app/app.hpp"
 #include "app/dialogs.hpp"
-#include "app/journal.hpp"
 #include "app/notices.hpp"
+#include "shell/journal.hpp"
+#include "shell/shell.hpp"
 #include "storage/league_file.hpp"
 #include "text/cp437.hpp"
 #include "text/numbers.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/chain.hpp"
-#include "app/wiring.hpp"
+#include "shell/chain.hpp"
+#include "shell/wiring.hpp"
 #include "storage/files.hpp"
 #include "storage/league_file.hpp"
 #include "support/fixtures.hpp"

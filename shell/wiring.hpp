@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/app.hpp"
-#include "app/chain.hpp"
 #include "app/notices.hpp"
 #include "console/console.hpp"
 #include "league/league.hpp"
 #include "printing/printer.hpp"
+#include "shell/chain.hpp"
 #include "storage/files.hpp"
 
 namespace fairwick::app {

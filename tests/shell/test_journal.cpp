@@ -9,8 +9,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/journal.hpp"
-#include "app/wiring.hpp"
+#include "shell/journal.hpp"
+#include "shell/wiring.hpp"
 #include "storage/history.hpp"
 #include "storage/journal.hpp"
 #include "storage/league_file.hpp"
@@ -78,7 +78,7 @@ TEST(JournalFormat, EveryPartOfAJournalAndEveryChangedByteIsRefused) {
 
 TEST(WeekValues, RoundTripOfEveryTable) {
   league::League lg;
-  weekly::SheetWork sheet;
+  league::SheetWork sheet;
   lg.roster.week_points[1] = 2.5F;
   lg.roster.week_points[100] = 0.1F;  // a value with no short exact decimal form
   lg.weekly.sub_player[1] = 7;
@@ -87,7 +87,7 @@ TEST(WeekValues, RoundTripOfEveryTable) {
   lg.weekly.no_sub_available[10] = 100;
   lg.weekly.low_gross[1] = 5;
   lg.weekly.low_net[3] = 6;
-  sheet.sheet_pass = weekly::SheetPass::next_week_more_pairs;
+  sheet.sheet_pass = league::SheetPass::next_week_more_pairs;
   sheet.team_lineup[12][10] = 99;
   sheet.team_week_points[2] = -1.75F;
   sheet.week_pair_count = 3;
@@ -98,10 +98,10 @@ TEST(WeekValues, RoundTripOfEveryTable) {
   sheet.pair_second_lineup[10] = 9;
   const std::string text = week_values(lg, sheet);
   EXPECT_TRUE(holds_week_work(text));
-  EXPECT_FALSE(holds_week_work(week_values(league::League{}, weekly::SheetWork{})));
+  EXPECT_FALSE(holds_week_work(week_values(league::League{}, league::SheetWork{})));
 
   league::League lg2;
-  weekly::SheetWork sheet2;
+  league::SheetWork sheet2;
   ASSERT_TRUE(read_week_values(text, lg2, sheet2)) << text;
   EXPECT_EQ(week_values(lg2, sheet2), text);
   EXPECT_EQ(lg2.roster.week_points[100], 0.1F);
@@ -110,7 +110,7 @@ TEST(WeekValues, RoundTripOfEveryTable) {
 }
 
 TEST(WeekValues, ASectionNotWholeIsRefusedAndChangesNothing) {
-  const std::string good = week_values(league::League{}, weekly::SheetWork{});
+  const std::string good = week_values(league::League{}, league::SheetWork{});
   const auto replaced = [&](const std::string& from, const std::string& to) {
     std::string text = good;
     text.replace(text.find(from), from.size(), to);
@@ -131,7 +131,7 @@ TEST(WeekValues, ASectionNotWholeIsRefusedAndChangesNothing) {
   for (const std::string& text : cases) {
     league::League lg;
     lg.roster.week_points[1] = 9;
-    weekly::SheetWork sheet;
+    league::SheetWork sheet;
     sheet.week_pair_count = 5;
     EXPECT_FALSE(read_week_values(text, lg, sheet)) << text;
     EXPECT_EQ(lg.roster.week_points[1], 9);
@@ -149,12 +149,12 @@ TEST(WeekValues, WhatTheLeagueFileDoesNotGiveBackIsKeptExactly) {
   lg.roster.score[3][20] = "88";        // beyond the roster: not in the file at all
   lg.settings.course_par = 1234567.9F;  // more digits than its file form has
   const std::string file = league::format_league(lg);
-  const std::string week = week_values(lg, weekly::SheetWork{}) + exact_values(lg, file);
+  const std::string week = week_values(lg, league::SheetWork{}) + exact_values(lg, file);
   EXPECT_FALSE(holds_week_work(week)) << "exact values are no week's entries";
 
   league::League back;
   league::parse_league(file, back);
-  weekly::SheetWork sheet;
+  league::SheetWork sheet;
   ASSERT_TRUE(read_week_values(week, back, sheet)) << week;
   EXPECT_EQ(back.teams.team_points[1], " 51.5");
   EXPECT_EQ(back.roster.handicap[2], " 14.42");
@@ -254,7 +254,7 @@ TEST(JournalKeeping, WrittenAtTheKeyWaitAfterAChangeAndOnlyThen) {
   // Work back as the league file holds it needs no journal.
   run.wired.league = league::League{};
   league::load_league(run.wired.league, run.store);
-  run.wired.app.session.sheet = weekly::SheetWork{};
+  run.wired.app.session.sheet = league::SheetWork{};
   run.keeper.at_key_wait();
   EXPECT_FALSE(fs::exists(run.journal()));
   EXPECT_EQ(names_in(run.dir.path), (std::set<std::string>{"LEAGDAT"}));
@@ -264,26 +264,26 @@ TEST(JournalKeeping, WrittenAtTheKeyWaitAfterAChangeAndOnlyThen) {
 TEST(JournalKeeping, EveryKindOfFieldChangedAloneIsKept) {
   const struct {
     const char* field;
-    void (*change)(league::League&, weekly::SheetWork&);
+    void (*change)(league::League&, league::SheetWork&);
   } cases[] = {
-      {"a score", [](league::League& lg, weekly::SheetWork&) { lg.roster.score[2][20] = "80"; }},
-      {"a name", [](league::League& lg, weekly::SheetWork&) { lg.roster.player_name[1] += ' '; }},
-      {"a handicap", [](league::League& lg, weekly::SheetWork&) { lg.roster.handicap[1] = "14.43"; }},
-      {"a team", [](league::League& lg, weekly::SheetWork&) { lg.roster.team_no[2] = "1"; }},
-      {"points to date", [](league::League& lg, weekly::SheetWork&) { lg.roster.total_points[1] = "13"; }},
-      {"a week's points", [](league::League& lg, weekly::SheetWork&) { lg.roster.week_points[1] = 0.5F; }},
-      {"a zero's sign", [](league::League& lg, weekly::SheetWork&) { lg.roster.week_points[2] = -0.0F; }},
-      {"team points", [](league::League& lg, weekly::SheetWork&) { lg.teams.team_points[2] = "1"; }},
-      {"a weekly entry", [](league::League& lg, weekly::SheetWork&) { lg.weekly.low_net[1] = 2; }},
-      {"a setting", [](league::League& lg, weekly::SheetWork&) { lg.settings.course_par = 71; }},
-      {"an officer", [](league::League& lg, weekly::SheetWork&) { lg.settings.president = "X"; }},
-      {"the reserved text", [](league::League& lg, weekly::SheetWork&) { lg.reserved_fields.text = "1"; }},
+      {"a score", [](league::League& lg, league::SheetWork&) { lg.roster.score[2][20] = "80"; }},
+      {"a name", [](league::League& lg, league::SheetWork&) { lg.roster.player_name[1] += ' '; }},
+      {"a handicap", [](league::League& lg, league::SheetWork&) { lg.roster.handicap[1] = "14.43"; }},
+      {"a team", [](league::League& lg, league::SheetWork&) { lg.roster.team_no[2] = "1"; }},
+      {"points to date", [](league::League& lg, league::SheetWork&) { lg.roster.total_points[1] = "13"; }},
+      {"a week's points", [](league::League& lg, league::SheetWork&) { lg.roster.week_points[1] = 0.5F; }},
+      {"a zero's sign", [](league::League& lg, league::SheetWork&) { lg.roster.week_points[2] = -0.0F; }},
+      {"team points", [](league::League& lg, league::SheetWork&) { lg.teams.team_points[2] = "1"; }},
+      {"a weekly entry", [](league::League& lg, league::SheetWork&) { lg.weekly.low_net[1] = 2; }},
+      {"a setting", [](league::League& lg, league::SheetWork&) { lg.settings.course_par = 71; }},
+      {"an officer", [](league::League& lg, league::SheetWork&) { lg.settings.president = "X"; }},
+      {"the reserved text", [](league::League& lg, league::SheetWork&) { lg.reserved_fields.text = "1"; }},
       {"the sheet's pass",
-       [](league::League&, weekly::SheetWork& w) { w.sheet_pass = weekly::SheetPass::next_week_first_pair; }},
-      {"a line-up", [](league::League&, weekly::SheetWork& w) { w.team_lineup[1][1] = 1; }},
-      {"a team's week", [](league::League&, weekly::SheetWork& w) { w.team_week_points[1] = 2; }},
-      {"the match date", [](league::League&, weekly::SheetWork& w) { w.match_date = "JULY 8"; }},
-      {"a pair", [](league::League&, weekly::SheetWork& w) { w.pair_second_team = 2; }},
+       [](league::League&, league::SheetWork& w) { w.sheet_pass = league::SheetPass::next_week_first_pair; }},
+      {"a line-up", [](league::League&, league::SheetWork& w) { w.team_lineup[1][1] = 1; }},
+      {"a team's week", [](league::League&, league::SheetWork& w) { w.team_week_points[1] = 2; }},
+      {"the match date", [](league::League&, league::SheetWork& w) { w.match_date = "JULY 8"; }},
+      {"a pair", [](league::League&, league::SheetWork& w) { w.pair_second_team = 2; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
@@ -335,7 +335,7 @@ TEST(JournalKeeping, ADiscardOfNothingLeavesNothing) {
 }
 
 // The work of an earlier run, as it would have kept it.
-void leave_journal(JournalRun& run, const league::League& lg, const weekly::SheetWork& sheet,
+void leave_journal(JournalRun& run, const league::League& lg, const league::SheetWork& sheet,
                    const std::string& origin_league) {
   league::JournalContents c;
   c.changed = some_time;
@@ -351,9 +351,9 @@ TEST(JournalRecovery, RTakesTheWorkBackAndOtherKeysDoNothing) {
   earlier.roster.score[1][20] = "70";
   earlier.roster.week_points[1] = 3;
   earlier.weekly.low_net[1] = 2;
-  weekly::SheetWork sheet;
+  league::SheetWork sheet;
   sheet.match_date = "JUNE 6";
-  sheet.sheet_pass = weekly::SheetPass::next_week_first_pair;
+  sheet.sheet_pass = league::SheetPass::next_week_first_pair;
   leave_journal(run, earlier, sheet, small_league_file);
   run.keys.add("Q");  // typed ahead: dropped
   EXPECT_FALSE(run.start("x1\r"));
@@ -373,7 +373,7 @@ TEST(JournalRecovery, RTakesTheWorkBackAndOtherKeysDoNothing) {
   EXPECT_EQ(again.wired.league.roster.week_points[1], 3);
   EXPECT_EQ(again.wired.league.weekly.low_net[1], 2);
   EXPECT_EQ(again.wired.app.session.sheet.match_date, "JUNE 6");
-  EXPECT_EQ(again.wired.app.session.sheet.sheet_pass, weekly::SheetPass::next_week_first_pair);
+  EXPECT_EQ(again.wired.app.session.sheet.sheet_pass, league::SheetPass::next_week_first_pair);
   EXPECT_TRUE(fs::exists(again.journal())) << "kept until the work is saved or discarded";
   const std::string before = file_contents(again.journal());
   again.keeper.at_key_wait();
@@ -384,7 +384,7 @@ TEST(JournalRecovery, DSetsItAsideAndSaysWhenTheLeagueFileChanged) {
   JournalRun run;
   league::League earlier = run.wired.league;
   earlier.roster.player_name[2] = "JONES ALAN";
-  leave_journal(run, earlier, weekly::SheetWork{}, "another league file");
+  leave_journal(run, earlier, league::SheetWork{}, "another league file");
   ASSERT_TRUE(run.start("d"));
   EXPECT_NE(run.screen().find("LEAGDAT HAS BEEN CHANGED SINCE THAT WORK BEGAN."), std::string::npos);
   EXPECT_EQ(league::format_league(run.wired.league), league::format_league([] {
@@ -404,7 +404,7 @@ TEST(JournalRecovery, ADamagedJournalIsNeverAppliedButKeptAndNamed) {
     lg.roster.player_name[1] = "NOT TO BE SEEN";
     league::JournalContents c = sample_contents();
     c.league = league::format_league(lg);
-    c.week = week_values(lg, weekly::SheetWork{});
+    c.week = week_values(lg, league::SheetWork{});
     return league::encode_journal(c);
   }();
   const std::string cases[] = {whole.substr(0, whole.size() / 2), "garbage", ""};

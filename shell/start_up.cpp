@@ -1,9 +1,9 @@
 // Start-up: the title screen, then the league is loaded.
 #include <string>
 
-#include "app/app.hpp"
-#include "app/journal.hpp"
 #include "app/notices.hpp"
+#include "shell/journal.hpp"
+#include "shell/shell.hpp"
 #include "storage/league_file.hpp"
 #include "text/cp437.hpp"
 #include "text/numbers.hpp"

@@ -1,4 +1,4 @@
-#include "app/journal.hpp"
+#include "shell/journal.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -262,7 +262,7 @@ void text_lines(console::Console& c, int& row, std::string_view text) {
 
 }  // namespace
 
-std::string week_values(const league::League& lg, const weekly::SheetWork& sheet) {
+std::string week_values(const league::League& lg, const league::SheetWork& sheet) {
   std::string out;
   out.reserve(2048);
   put_row(out, "week_points", lg.roster.week_points);
@@ -274,7 +274,7 @@ std::string week_values(const league::League& lg, const weekly::SheetWork& sheet
   put_row(out, "low_gross", w.low_gross);
   put_row(out, "low_net", w.low_net);
   put_value(out, "sheet_pass", static_cast<int>(sheet.sheet_pass));
-  for (const weekly::Lineup& lineup : sheet.team_lineup) put_row(out, "team_lineup", lineup);
+  for (const league::Lineup& lineup : sheet.team_lineup) put_row(out, "team_lineup", lineup);
   put_row(out, "team_week_points", sheet.team_week_points);
   put_value(out, "week_pair_count", sheet.week_pair_count);
   out += "match_date ";
@@ -287,10 +287,10 @@ std::string week_values(const league::League& lg, const weekly::SheetWork& sheet
   return out;
 }
 
-bool read_week_values(std::string_view text, league::League& lg, weekly::SheetWork& sheet) {
+bool read_week_values(std::string_view text, league::League& lg, league::SheetWork& sheet) {
   Fields in(text);
   league::League l = lg;
-  weekly::SheetWork s;
+  league::SheetWork s;
   league::WeeklyEntries& w = l.weekly;
   int pass = 0;
   bool ok = in.row("week_points", l.roster.week_points);
@@ -300,8 +300,8 @@ bool read_week_values(std::string_view text, league::League& lg, weekly::SheetWo
       {"low_gross", &w.low_gross},       {"low_net", &w.low_net}};
   for (const auto& [name, row] : entries) ok = ok && in.row(name, *row) && players_only(*row);
   ok = ok && in.value("sheet_pass", pass) && pass >= 0 &&
-       pass <= static_cast<int>(weekly::SheetPass::finished);
-  for (weekly::Lineup& lineup : s.team_lineup)
+       pass <= static_cast<int>(league::SheetPass::finished);
+  for (league::Lineup& lineup : s.team_lineup)
     ok = ok && in.row("team_lineup", lineup) && players_only(lineup);
   ok = ok && in.row("team_week_points", s.team_week_points) &&
        in.value("week_pair_count", s.week_pair_count) && in.hex_text("match_date", s.match_date) &&
@@ -314,7 +314,7 @@ bool read_week_values(std::string_view text, league::League& lg, weekly::SheetWo
        s.pair_second_team <= league::max_teams && s.week_pair_count >= 0 &&
        s.week_pair_count <= league::max_teams / 2;
   if (!ok) return false;
-  s.sheet_pass = static_cast<weekly::SheetPass>(pass);
+  s.sheet_pass = static_cast<league::SheetPass>(pass);
   lg = std::move(l);
   sheet = std::move(s);
   return true;
@@ -351,9 +351,9 @@ std::string exact_values(const league::League& lg, std::string_view league_bytes
 
 bool holds_week_work(std::string_view text) {
   league::League lg;
-  weekly::SheetWork sheet;
+  league::SheetWork sheet;
   return read_week_values(text, lg, sheet) &&
-         week_values(lg, sheet) != week_values(league::League{}, weekly::SheetWork{});
+         week_values(lg, sheet) != week_values(league::League{}, league::SheetWork{});
 }
 
 JournalDifference league_difference(std::string_view journal_league, std::string_view current_league) {
@@ -445,7 +445,7 @@ class Image {
   std::size_t at_ = 0;
 };
 
-void image_of(const league::League& lg, const weekly::SheetWork& sheet, std::string& out) {
+void image_of(const league::League& lg, const league::SheetWork& sheet, std::string& out) {
   Image im(out);
   const league::LeagueSettings& s = lg.settings;
   for (const std::string* t : {&s.league_name, &s.league_day, &s.team_count.text(), &s.team_size.text(),
@@ -506,7 +506,7 @@ JournalKeeper::Work JournalKeeper::work_on_disk() const {
     return {};
   }
   std::string text = league::format_league(lg);
-  std::string week = week_values(lg, weekly::SheetWork{}) + exact_values(lg, text);
+  std::string week = week_values(lg, league::SheetWork{}) + exact_values(lg, text);
   return {std::move(text), std::move(week)};
 }
 
@@ -522,7 +522,7 @@ void JournalKeeper::start() {
       std::optional<league::JournalContents> contents;
       if (read.complete) contents = league::decode_journal(read.bytes, &why);
       league::League recovered;
-      weekly::SheetWork sheet;
+      league::SheetWork sheet;
       if (contents && !league::parse_league(contents->league, recovered).complete) {
         contents.reset();
         why = "its league is not complete";
@@ -547,7 +547,7 @@ void JournalKeeper::start() {
 // R takes the work back; D keeps it in the history, where --restore finds it, and goes on with
 // the league file.
 void JournalKeeper::offer(const league::JournalContents& contents, league::League recovered,
-                          const weekly::SheetWork& sheet) {
+                          const league::SheetWork& sheet) {
   auto& c = app_.console;
   const JournalDifference d = league_difference(contents.league, as_saved().league);
   const bool week = holds_week_work(contents.week);

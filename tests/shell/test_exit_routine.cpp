@@ -1,6 +1,7 @@
 // The exit routine, saving, and the error recovery.
 #include <gtest/gtest.h>
 
+#include "shell/shell.hpp"
 #include "storage/league_file.hpp"
 #include "support/expect_rows.hpp"
 #include "support/harness.hpp"

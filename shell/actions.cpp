@@ -1,4 +1,4 @@
-#include "app/actions.hpp"
+#include "shell/actions.hpp"
 
 #include <sys/stat.h>
 
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/journal.hpp"
 #include "league/csv_export.hpp"
 #include "league/explain.hpp"
 #include "league/publish.hpp"
 #include "league/schedule.hpp"
 #include "league/unicode_text.hpp"
+#include "shell/journal.hpp"
 #include "storage/files.hpp"
 #include "storage/history.hpp"
 #include "storage/journal.hpp"

@@ -2,9 +2,10 @@
 #include <array>
 #include <type_traits>
 
-#include "app/chain.hpp"
 #include "roster/roster.hpp"
 #include "setup/setup.hpp"
+#include "shell/chain.hpp"
+#include "shell/shell.hpp"
 #include "weekly/weekly.hpp"
 
 namespace fairwick::app {

@@ -1,5 +1,5 @@
 // The loop that runs the chain of screens, and the one error recovery around it.
-#include "app/chain.hpp"
+#include "shell/chain.hpp"
 
 #include <utility>
 

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "league/league.hpp"
+#include "league/sheet_work.hpp"
 #include "storage/files.hpp"
 #include "storage/journal.hpp"
-#include "weekly/sheet_work.hpp"
 
 namespace fairwick::app {
 
@@ -20,9 +20,9 @@ struct App;
 
 // The run's work that a league file cannot hold (the week's points and entries, the weekly
 // sheet's working values), as the journal's week section: one line per table, "NAME v v v".
-std::string week_values(const league::League& lg, const weekly::SheetWork& sheet);
+std::string week_values(const league::League& lg, const league::SheetWork& sheet);
 // Fills those values from a week section; false, with nothing changed, when it is not whole.
-bool read_week_values(std::string_view text, league::League& lg, weekly::SheetWork& sheet);
+bool read_week_values(std::string_view text, league::League& lg, league::SheetWork& sheet);
 // The league's values that its file, `league_bytes`, does not give back as they are in memory
 // (a text with blanks around it, a number past what its file form says), as more lines of the
 // week section.
@@ -75,7 +75,7 @@ class JournalKeeper {
   void write(const Work& now);
   void trouble(const std::string& what);
   void offer(const league::JournalContents& contents, league::League recovered,
-             const weekly::SheetWork& sheet);
+             const league::SheetWork& sheet);
   void refuse_damaged(const std::string& why);
 
   App& app_;

@@ -1,7 +1,7 @@
 // The main menu and its command 8, which recomputes every handicap.
-#include "app/app.hpp"
 #include "app/dialogs.hpp"
 #include "league/handicap.hpp"
+#include "shell/shell.hpp"
 #include "text/cp437.hpp"
 #include "text/numbers.hpp"
 

@@ -9,7 +9,7 @@
 #include "league/league.hpp"
 #include "league/roster_rules.hpp"
 
-namespace fairwick::weekly {
+namespace fairwick::league {
 
 // Where a weekly sheet run stands; each week's first and last pair move it on by one.
 enum class SheetPass {
@@ -29,15 +29,15 @@ inline bool is_this_week(SheetPass pass) {
   return pass == SheetPass::this_week_first_pair || pass == SheetPass::this_week_more_pairs;
 }
 
-using Lineup = league::Slots<int, league::max_team_size>;  // player numbers, 0 for none
+using Lineup = Slots<int, max_team_size>;  // player numbers, 0 for none
 
 struct SheetWork {
   SheetPass sheet_pass = SheetPass::this_week_first_pair;
 
   // Formed each time a team is listed: its members in ascending handicap order, and the
   // sum of their week's points.
-  league::Slots<Lineup, league::max_teams> team_lineup{};
-  league::Slots<float, league::max_teams> team_week_points{};
+  Slots<Lineup, max_teams> team_lineup{};
+  Slots<float, max_teams> team_week_points{};
 
   // The pair being entered, and how many pairs of the week are printed.
   int week_pair_count = 0;
@@ -51,12 +51,20 @@ struct SheetWork {
   // players follow the roster.
   void renumber_after_delete(int deleted, int last) {
     for (auto& row : team_lineup) {
-      for (int& p : row) p = league::renumbered(p, deleted, last);
+      for (int& p : row) p = renumbered(p, deleted, last);
     }
     for (auto* row : {&pair_first_lineup, &pair_second_lineup}) {
-      for (int& p : *row) p = league::renumbered(p, deleted, last);
+      for (int& p : *row) p = renumbered(p, deleted, last);
     }
   }
 };
 
-}  // namespace fairwick::weekly
+// Player `player` leaves the league and the last player takes his number, in the league's
+// records and in the week's working tables alike.
+inline void delete_from_league(League& league, SheetWork& sheet, int player) {
+  const int last = league.players();
+  delete_player(league, player);
+  sheet.renumber_after_delete(player, last);
+}
+
+}  // namespace fairwick::league
