@@ -346,16 +346,7 @@ int recover_action(const std::vector<std::string>& /*operands*/) { return recove
 
 int discard_action(const std::vector<std::string>& /*operands*/) { return discard_unsaved(); }
 
-// The actions: the option, the least and most arguments it takes, how they are written, and
-// what it does with them (their number already checked, none of them empty).
-struct Action {
-  std::string_view option;
-  std::size_t least;
-  std::size_t most;
-  std::string_view form;
-  int (*run)(const std::vector<std::string>& operands);
-};
-
+// One row per action: a command line reaches an action only through this table.
 constexpr Action actions[] = {
     {"--explain", 1, 1, "NAME", explain_action},
     {"--export-csv", 1, 2, "FILE [TEAMS-FILE]", export_csv},
@@ -367,81 +358,13 @@ constexpr Action actions[] = {
     {"--discard-unsaved", 0, 0, "", discard_action},
 };
 
+}  // namespace
+
 const Action* find_action(std::string_view option) {
   for (const Action& a : actions) {
     if (a.option == option) return &a;
   }
   return nullptr;
-}
-
-// What cannot be an action's argument: an option of the program ("-" is a file).
-bool option_like(std::string_view arg) { return arg.substr(0, 2) == "--" || arg == "-h"; }
-
-// The name of the k-th argument in the action's form: "N [WEEKS]" has N and WEEKS.
-std::string operand_name(std::string_view form, std::size_t k) {
-  std::string names(form);
-  for (char& ch : names) {
-    if (ch == '[' || ch == ']') ch = ' ';
-  }
-  std::size_t from = 0;
-  for (std::size_t i = 0;; ++i) {
-    from = names.find_first_not_of(' ', from);
-    if (from == std::string::npos) return "argument";
-    const std::size_t to = std::min(names.find(' ', from), names.size());
-    if (i == k) return names.substr(from, to - from);
-    from = to;
-  }
-}
-
-int empty_operand(const std::string& name, const std::string& option, const std::string& usage) {
-  return wrong("the " + name + " for " + option + " is empty: " + usage);
-}
-
-}  // namespace
-
-bool is_action(std::string_view arg) { return find_action(arg) != nullptr; }
-
-int run_action(int argc, char** argv, int at) {
-  const Action& action = *find_action(argv[at]);
-  const std::string option(action.option);
-  const std::string form = option + (action.form.empty() ? "" : " ") + std::string(action.form);
-  const std::string usage = "fairwick " + form;
-  std::vector<std::string> operands;
-  int next = at + 1;
-  while (next < argc && operands.size() < action.most && !option_like(argv[next]))
-    operands.emplace_back(argv[next++]);
-  // Whatever else the line holds: the options of the screens may come before an action, nothing
-  // comes after its arguments.
-  for (int i = 1; i < argc; ++i) {
-    if (i == at) {
-      i = next - 1;
-      continue;
-    }
-    const std::string_view arg = argv[i];
-    if (is_action(arg) || arg == "--new-league") {
-      std::string both(i < at ? arg : std::string_view(option));
-      both += " and ";
-      both += i < at ? std::string_view(option) : arg;
-      return wrong(both + " are two actions; give one at a time");
-    }
-    if (i < at) continue;
-    if (option_like(arg) && operands.size() < action.least) break;  // what is missing is said below
-    if (option_like(arg)) {
-      return wrong(std::string(arg) + " cannot follow " + form +
-                   ": nothing goes after an action's arguments");
-    }
-    if (action.most == 0) return wrong("the option " + option + " takes no arguments");
-    return wrong("'" + std::string(arg) + "' is one argument too many: " + usage +
-                 (action.form == "NAME" ? " (a name with blanks goes in quotes)" : ""));
-  }
-  if (operands.size() < action.least)
-    return wrong("the option " + option + " needs " + std::string(action.form) + ": " + usage);
-  for (std::size_t k = 0; k < operands.size(); ++k) {
-    if (operands[k].empty()) {
-      return empty_operand(operand_name(action.form, k), option, usage);
-    }
-  }
-  return action.run(operands);
 }
 
 }  // namespace fairwick::app

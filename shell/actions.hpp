@@ -4,7 +4,10 @@
 // file named (a folder for the page).
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace fairwick::app {
 
@@ -40,13 +43,21 @@ inline constexpr const char* actions_help =
     "           fairwick --restore 2026-03-04-190512\n"
     "           fairwick --publish site\n";
 
-// Whether the option names one of the actions.
-bool is_action(std::string_view arg);
+// An action: the option, the least and most arguments it takes, how they are written, and what
+// it does with them (their number already checked, none of them empty). It returns the exit
+// status: 0, 1 with one line on stderr when it cannot be done, 2 with one line that says what is
+// wrong with an argument.
+struct Action {
+  std::string_view option;
+  std::size_t least;
+  std::size_t most;
+  std::string_view form;
+  int (*run)(const std::vector<std::string>& operands);
+};
 
-// Runs the action argv[at] with the arguments after it. The options of the screens may stand
-// before it; a second action, or anything after its arguments, makes the command line wrong.
-// Returns the exit status: 0, 1 with one line on stderr when it cannot be done, 2 with one line
-// that says what is wrong for a wrong command line.
-int run_action(int argc, char** argv, int at);
+// The action that the option names; null for none.
+const Action* find_action(std::string_view option);
+
+inline bool is_action(std::string_view option) { return find_action(option) != nullptr; }
 
 }  // namespace fairwick::app
