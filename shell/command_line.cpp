@@ -36,6 +36,10 @@ std::string operand_name(std::string_view form, std::size_t k) {
   }
 }
 
+CommandLine empty_operand(const std::string& name, const std::string& option, const std::string& usage) {
+  return wrong("the " + name + " for " + option + " is empty: " + usage);
+}
+
 // The action argv[at] with the arguments after it. The options of the screens may stand before
 // it; a second action, or anything after its arguments, makes the line wrong.
 CommandLine read_action(int argc, const char* const* argv, int at) {
@@ -74,8 +78,7 @@ CommandLine read_action(int argc, const char* const* argv, int at) {
   if (line.operands.size() < action.least)
     return wrong("the option " + option + " needs " + std::string(action.form) + ": " + usage);
   for (std::size_t k = 0; k < line.operands.size(); ++k) {
-    if (line.operands[k].empty())
-      return wrong("the " + operand_name(action.form, k) + " for " + option + " is empty: " + usage);
+    if (line.operands[k].empty()) return empty_operand(operand_name(action.form, k), option, usage);
   }
   return line;
 }

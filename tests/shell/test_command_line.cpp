@@ -11,7 +11,7 @@ namespace {
 
 using Asks = CommandLine::Asks;
 
-CommandLine read(std::vector<std::string> args) {
+CommandLine read(const std::vector<std::string>& args) {
   std::vector<const char*> argv{"fairwick"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   return read_command_line(static_cast<int>(argv.size()), argv.data());
