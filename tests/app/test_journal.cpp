@@ -187,11 +187,14 @@ TEST(WeekValues, ThePlayerCountKeepsItsFormAndTheTable) {
     int players;
   } cases[] = {{2, 2}, {99.6F, 100}, {150, 100}, {2.5F, 2}, {-3, 0}, {std::nanf(""), 0}};
   for (const auto& c : cases) {
-    const std::string bits = std::to_string(std::bit_cast<std::uint32_t>(c.count));
+    std::string text = week;
+    text += "number player_count 0 ";
+    text += std::to_string(std::bit_cast<std::uint32_t>(c.count));
+    text += '\n';
     league::League back;
     league::parse_league(file, back);
     weekly::SheetWork sheet;
-    ASSERT_TRUE(read_week_values(week + "number player_count 0 " + bits + "\n", back, sheet)) << bits;
+    ASSERT_TRUE(read_week_values(text, back, sheet)) << c.count;
     EXPECT_EQ(back.players(), c.players) << c.count;
   }
 }
