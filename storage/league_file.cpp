@@ -14,7 +14,6 @@ namespace {
 using text::number_text;
 using text::text_value;
 using text::to_single;
-using text::whole_number_text;
 
 constexpr char end_of_file_mark = '\x1a';
 
@@ -240,7 +239,7 @@ std::string format_league(const League& league) {
   const LeagueSettings& s = league.settings;
   const PlayerRoster& r = league.roster;
   Writer out(512 + static_cast<std::size_t>(league.players()) * 96);
-  out.put(whole_number_text(league.players()));
+  out.put(number_text(league.players()));
   for (const std::string* text : {&s.team_size.text(), &s.league_name, &s.league_day}) {
     out.room(1);
     out.put(',');

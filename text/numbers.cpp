@@ -86,7 +86,7 @@ std::string number_text(float value) {
   return format_number(static_cast<double>(value), 7, 'E');
 }
 
-std::string whole_number_text(int value) {
+std::string number_text(int value) {
   // Past seven digits the single-precision form rounds and takes an exponent: it decides there.
   if (value <= -10000000 || value >= 10000000) return number_text(static_cast<float>(value));
   char buf[12];

@@ -13,7 +13,7 @@ namespace fairwick::text {
 std::string number_text(float value);
 
 // The same form for a whole number: ' 12', '-3'.
-std::string whole_number_text(int value);
+std::string number_text(int value);
 
 // The same for a double-precision value: sixteen significant digits and a "D" exponent.
 std::string number_text_double(double value);

@@ -42,7 +42,7 @@ TEST(NumberText, SinglePrecisionForms) {
 TEST(NumberText, WholeNumbersAsTheirSinglePrecisionForm) {
   for (const int n : {0, 1, -1, 9, 10, 99, 100, -100, 9999999, -9999999, 10000000, -10000000, 16777217,
                       std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
-    EXPECT_EQ(whole_number_text(n), number_text(static_cast<float>(n))) << n;
+    EXPECT_EQ(number_text(n), number_text(static_cast<float>(n))) << n;
 }
 
 TEST(NumberText, RoundsHalfUpOnTheEighthDigit) {
