@@ -1,5 +1,6 @@
 #include "league/league.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text/numbers.hpp"
@@ -14,10 +15,6 @@ int whole(float value) {
   return static_cast<int>(r);
 }
 
-int League::players() const {
-  const int n = whole(roster.player_count);
-  if (n < 0) return 0;
-  return n > max_players ? max_players : n;
-}
+void League::set_players(int count) { players_ = std::clamp(count, 0, max_players); }
 
 }  // namespace fairwick::league

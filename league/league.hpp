@@ -32,7 +32,6 @@ struct LeagueSettings {
 };
 
 struct PlayerRoster {
-  float player_count = 0;
   Slots<std::string, max_players> player_name{};
   Slots<Slots<std::string, score_slots>, max_players> score{};  // slot 20 is the newest
   Slots<StoredNumber, max_players> handicap{};
@@ -68,8 +67,13 @@ struct League {
   WeeklyEntries weekly;
   ReservedFields reserved_fields;
 
-  // The number of roster slots in use, kept inside the table.
-  int players() const;
+  // The number of roster slots in use: players 1 to players() are the roster.
+  int players() const { return players_; }
+  // Kept inside the table, so that every walk over the roster stays in bounds.
+  void set_players(int count);
+
+ private:
+  int players_ = 0;
 };
 
 // A value that indexes a table: rounded to the nearest whole number, halves to the even one.

@@ -48,7 +48,7 @@ void delete_player(League& league, int p) {
   r.team_no[p] = r.team_no[last];
   r.total_points[p] = r.total_points[last];
   r.week_points[p] = r.week_points[last];
-  r.player_count = static_cast<float>(last - 1);
+  league.set_players(last - 1);
 
   // The deleted player leaves the week's lists and the entries after him close up, since a 0
   // would end a list there; a substitute pair goes as a whole.

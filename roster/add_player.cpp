@@ -32,7 +32,7 @@ Step add_flow(App& app, Then then) {
       return Step::main_menu;
     }
     const int p = lg.players() + 1;
-    lg.roster.player_count = static_cast<float>(p);
+    lg.set_players(p);
 
     c.tab_to(25);
     c.print_text("WHEN YOU WISH TO END NEW ENTRIES ");
@@ -46,7 +46,7 @@ Step add_flow(App& app, Then then) {
     lg.roster.player_name[p] = text::upper_case(name);
     if (name == "end" || name == "END") {
       c.clear_screen();
-      lg.roster.player_count = static_cast<float>(p - 1);
+      lg.set_players(p - 1);
       return Step::main_menu;
     }
     enter_player_record(app, p);

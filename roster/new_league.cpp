@@ -51,7 +51,7 @@ void ask_settings(App& app) {
     c.print_text("   HOW MANY PLAYERS ARE TO BE LISTED ?");
     count = c.input_number("");
   } while (count < 1 || count > league::max_players || count != static_cast<float>(league::whole(count)));
-  app.league.roster.player_count = count;
+  app.league.set_players(league::whole(count));
 }
 
 void enter_players(App& app) {

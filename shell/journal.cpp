@@ -77,9 +77,12 @@ void each_text(A& a, B& b, F f) {
   }
 }
 
+// The count of players is written as the bits of its single-precision value, as the numbers
+// below are, so that every journal already on disk reads back.
+constexpr std::string_view player_count_name = "player_count";
+
 template <typename A, typename B, typename F>
 void each_number(A& a, B& b, F f) {
-  f("player_count", 0, a.roster.player_count, b.roster.player_count);
   f("holes", 0, a.settings.holes, b.settings.holes);
   f("course_par", 0, a.settings.course_par, b.settings.course_par);
   f("handicap_method", 0, a.settings.handicap_method, b.settings.handicap_method);
@@ -186,6 +189,10 @@ class Fields {
     } else {
       std::uint32_t bits = 0;
       if (values_.size() != 2 || !next(i) || !next(bits)) return false;
+      if (name == player_count_name && i == 0) {
+        lg.set_players(league::whole(std::bit_cast<float>(bits)));
+        return true;
+      }
       each_number(lg, no_league, [&](const char* n, int a, float& mine, float) {
         if (!done && name == n && a == i) {
           mine = std::bit_cast<float>(bits);
@@ -336,7 +343,7 @@ std::string exact_values(const league::League& lg, std::string_view league_bytes
     out += hex_text(text_of(mine));
     out += '\n';
   });
-  each_number(lg, read, [&](const char* name, int i, float mine, float back) {
+  const auto number = [&](std::string_view name, int i, float mine, float back) {
     if (std::bit_cast<std::uint32_t>(mine) == std::bit_cast<std::uint32_t>(back)) return;
     out += "number ";
     out += name;
@@ -345,7 +352,10 @@ std::string exact_values(const league::League& lg, std::string_view league_bytes
     out += ' ';
     put_number(out, std::bit_cast<std::uint32_t>(mine));
     out += '\n';
-  });
+  };
+  if (lg.players() != read.players())
+    number(player_count_name, 0, static_cast<float>(lg.players()), static_cast<float>(read.players()));
+  each_number(lg, read, number);
   return out;
 }
 
@@ -453,7 +463,7 @@ void image_of(const league::League& lg, const league::SheetWork& sheet, std::str
     im.text(*t);
   for (const float v : {s.holes, s.course_par, s.handicap_method}) im.number(v);
   const league::PlayerRoster& r = lg.roster;
-  im.number(r.player_count);
+  im.number(lg.players());
   im.all(r.player_name);
   for (const auto& scores : r.score) im.all(scores);
   im.all(r.handicap);

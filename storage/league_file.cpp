@@ -231,7 +231,7 @@ LoadReport parse_league(std::string_view bytes, League& league) {
   } catch (const PastEnd&) {
     report.complete = false;
   }
-  r.player_count = static_cast<float>(report.players_read);
+  league.set_players(report.players_read);
   return report;
 }
 
@@ -239,7 +239,7 @@ std::string format_league(const League& league) {
   const LeagueSettings& s = league.settings;
   const PlayerRoster& r = league.roster;
   Writer out(512 + static_cast<std::size_t>(league.players()) * 96);
-  out.put(number_text(static_cast<float>(league.players())));
+  out.put(number_text(league.players()));
   for (const std::string* text : {&s.team_size.text(), &s.league_name, &s.league_day}) {
     out.room(1);
     out.put(',');

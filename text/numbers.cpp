@@ -86,6 +86,15 @@ std::string number_text(float value) {
   return format_number(static_cast<double>(value), 7, 'E');
 }
 
+std::string number_text(int value) {
+  // Past seven digits the single-precision form rounds and takes an exponent: it decides there.
+  if (value <= -10000000 || value >= 10000000) return number_text(static_cast<float>(value));
+  char buf[12];
+  buf[0] = value < 0 ? '-' : ' ';
+  const auto end = std::to_chars(buf + 1, buf + sizeof buf, value < 0 ? -value : value).ptr;
+  return {buf, end};
+}
+
 std::string number_text_double(double value) { return format_number(value, 16, 'D'); }
 
 std::string stored_number_text(float value) {

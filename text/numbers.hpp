@@ -12,6 +12,9 @@ namespace fairwick::text {
 // point, otherwise with an "E" exponent: ' 14.9', '-.5', ' 1E+07'.
 std::string number_text(float value);
 
+// The same form for a whole number: ' 12', '-3'.
+std::string number_text(int value);
+
 // The same for a double-precision value: sixteen significant digits and a "D" exponent.
 std::string number_text_double(double value);
 

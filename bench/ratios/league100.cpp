@@ -24,7 +24,7 @@ std::string league_of_100() {
   lg.settings.holes = 9;
   lg.settings.course_par = 36;
   lg.settings.handicap_method = 20;
-  lg.roster.player_count = max_players;
+  lg.set_players(max_players);
   unsigned seed = 12345;
   const auto next = [&seed](unsigned n) {
     seed = seed * 1103515245U + 12345U;

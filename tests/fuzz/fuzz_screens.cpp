@@ -17,7 +17,6 @@
 //   0x88-0x8f the typed lines "END", "13", "20", "72", "36", "12", "1", "S"
 //   0x90-0xf3 the first three letters of player 1 to 100's name, and Enter
 //   0xf4-0xff the key of that byte
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -204,14 +203,10 @@ std::deque<Event> script_events(std::string_view script, const league::League& l
   return events;
 }
 
-bool whole_in(float value, int lo, int hi) {
-  return value == std::floor(value) && value >= static_cast<float>(lo) && value <= static_cast<float>(hi);
-}
-
 // What must hold however the run went.
 void check_after(const app::App& a, const console::Screen& screen) {
   const league::League& lg = a.league;
-  if (!whole_in(lg.roster.player_count, 0, league::max_players)) fault("the player count left 0 to 100");
+  if (lg.players() < 0 || lg.players() > league::max_players) fault("the player count left 0 to 100");
   const auto in_roster = [](int p) { return p >= 0 && p <= league::max_players; };
   if (screen.row() < 1 || screen.row() > console::screen_rows || screen.col() < 1 ||
       screen.col() > console::screen_cols + 1)

@@ -72,7 +72,7 @@ TEST(CsvExport, OneRowPerPlayerAndTheTeamsInATableOfTheirOwn) {
 
   // A count of teams that is no number lists all twelve; no players, no player rows.
   lg.settings.team_count = "X";
-  lg.roster.player_count = 0;
+  lg.set_players(0);
   EXPECT_EQ(lines_of(players_csv(lg)).size(), 1U);
   const std::vector<std::string> all = lines_of(teams_csv(lg));
   ASSERT_EQ(all.size(), 1U + 12U);

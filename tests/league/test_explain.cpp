@@ -55,7 +55,7 @@ League random_league(std::mt19937& random, float method) {
   League lg;
   lg.settings.handicap_method = method;
   lg.settings.course_par = kind(random) < 5 ? 72 : 36;
-  lg.roster.player_count = max_players;
+  lg.set_players(max_players);
   for (int p = 1; p <= max_players; ++p) {
     lg.roster.handicap[p] = "9.9";
     for (int k = 1; k <= score_slots; ++k) {
@@ -97,7 +97,7 @@ TEST(HandicapSteps, TheDemoLeagueHoldsTheHandicapsItsScoresGive) {
 
 TEST(HandicapSteps, CountTheBestTenAndSkipTheEmptySlots) {
   League lg;
-  lg.roster.player_count = 1;
+  lg.set_players(1);
   lg.settings.course_par = 72;
   lg.settings.handicap_method = 20;
   const char* const scores[] = {"0",  "0",  "0",  "0",  "0",  "0",  "0",  "0",  "92", "88",

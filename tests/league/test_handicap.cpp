@@ -12,7 +12,7 @@ namespace {
 // every other slot holds "0".
 League with_scores(int first, std::initializer_list<const char*> scores, float method = 20) {
   League lg;
-  lg.roster.player_count = 1;
+  lg.set_players(1);
   lg.settings.course_par = 72;
   lg.settings.handicap_method = method;
   for (int k = 1; k <= score_slots; ++k) lg.roster.score[1][k] = "0";

@@ -53,7 +53,7 @@ TEST(LeagueRules, PointsToDateOfPlayersAndTeams) {
 
 TEST(LeagueRules, TheNetScoreAsReportedAndAsShownBesideTheHandicap) {
   League lg;
-  lg.roster.player_count = 2;
+  lg.set_players(2);
   lg.roster.score[1][score_slots] = "45";
   lg.roster.handicap[1] = "12.8";
   EXPECT_EQ(net_score(lg, 1), 33);

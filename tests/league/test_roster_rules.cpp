@@ -37,7 +37,7 @@ TEST(RosterRules, NoScoreIsAnyTextThatReadsAsZero) {
 
 TEST(RosterRules, DeletingMovesTheLastPlayerWithHisWeekAndRenumbersTheEntries) {
   League lg = testing::full_league();
-  lg.roster.player_count = 10;
+  lg.set_players(10);
   lg.roster.week_points[3] = 7;
   lg.roster.week_points[10] = 2;
   auto& w = lg.weekly;
@@ -73,7 +73,7 @@ TEST(RosterRules, DeletingMovesTheLastPlayerWithHisWeekAndRenumbersTheEntries) {
 
 TEST(RosterRules, PrefixSearch) {
   League lg;
-  lg.roster.player_count = 9;
+  lg.set_players(9);
   lg.roster.player_name[4] = "SMALL";
   lg.roster.player_name[9] = "SMITH";
   lg.roster.player_name[1] = "ADAMS";

@@ -38,7 +38,7 @@ inline int add_player(league::League& lg, const std::string& name, const std::ve
                       const std::string& points = "0") {
   const int p = lg.players() + 1;
   auto& r = lg.roster;
-  r.player_count = static_cast<float>(p);
+  lg.set_players(p);
   r.player_name[p] = name;
   const int first = league::score_slots - static_cast<int>(scores.size()) + 1;
   for (int k = 1; k <= league::score_slots; ++k) r.score[p][k] = k < first ? "0" : scores[k - first];

@@ -97,7 +97,7 @@ TEST_F(AddPlayerTest, EachPlayerOnACleanScreen) {
 
 TEST_F(AddPlayerTest, AFullRoster) {
   t.league = fairwick::testing::full_league();
-  t.league.roster.player_count = 99;
+  t.league.set_players(99);
   t.keys.type("last\r");
   type_record(t.keys, "S");
   t.keys.add("x");
@@ -112,16 +112,16 @@ TEST_F(AddPlayerTest, AFullRoster) {
   full.league = fairwick::testing::full_league();
   full.keys.add("\r");
   EXPECT_EQ(add_players(full.app), Step::main_menu);
-  EXPECT_EQ(full.league.roster.player_count, 100);
+  EXPECT_EQ(full.league.players(), 100);
   EXPECT_EQ(full.row(3), "      SORRY, THE FILE IS FULL");
 
-  // A count that only rounds to 100 is full too: no player goes past slot 100.
-  TestApp nearly;
-  nearly.league = fairwick::testing::full_league();
-  nearly.league.roster.player_count = 99.6f;
-  nearly.keys.add("m");
-  EXPECT_EQ(add_players(nearly.app), Step::main_menu);
-  EXPECT_EQ(nearly.row(3), "      SORRY, THE FILE IS FULL");
+  // A count set past the table is full too: no player goes past slot 100.
+  TestApp past;
+  past.league = fairwick::testing::full_league();
+  past.league.set_players(league::max_players + 1);
+  past.keys.add("m");
+  EXPECT_EQ(add_players(past.app), Step::main_menu);
+  EXPECT_EQ(past.row(3), "      SORRY, THE FILE IS FULL");
 }
 
 TEST_F(AddPlayerTest, FromTheTeamListingOnePlayerThenTheReview) {

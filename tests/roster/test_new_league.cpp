@@ -87,7 +87,7 @@ TEST_F(NewLeagueTest, AnswersThatAreAskedAgain) {
   EXPECT_EQ(s.team_size, "10");
   EXPECT_EQ(s.holes, 9);
   EXPECT_EQ(s.handicap_method, 13);
-  EXPECT_EQ(t.league.roster.player_count, 1);
+  EXPECT_EQ(t.league.players(), 1);
   EXPECT_EQ(t.row(1), "PLAYER");  // the player entry has begun
   EXPECT_EQ(t.row(3), " 1");
   EXPECT_EQ(t.row(5), "PLAYERS NAME?");

@@ -42,7 +42,7 @@ TEST(SetupRules, ParForRebuiltScores) {
 
 TEST(SetupRules, KeepLastFourScores) {
   League lg = fairwick::testing::full_league();
-  lg.roster.player_count = 2;
+  lg.set_players(2);
   lg.roster.handicap[1] = "10.5";
   lg.roster.handicap[2] = "30";
   keep_last_four_scores(lg);
@@ -57,7 +57,7 @@ TEST(SetupRules, KeepLastFourScores) {
 TEST(SetupRules, Resets) {
   League lg = fairwick::testing::full_league();
   lg.settings.team_count = "8";
-  lg.roster.player_count = 3;
+  lg.set_players(3);
   zero_team_points(lg);
   zero_player_points(lg);
   for (int t = 1; t <= 8; ++t) EXPECT_EQ(lg.teams.team_points[t], "0") << t;

@@ -15,7 +15,7 @@ using fairwick::testing::TestApp;
 // Scores 61 to 80: twenty two-digit scores fill 60 columns.
 void add_player(league::League& lg, const char* name, const char* points, const char* handicap) {
   const int p = lg.players() + 1;
-  lg.roster.player_count = static_cast<float>(p);
+  lg.set_players(p);
   lg.roster.player_name[p] = name;
   for (int k = 1; k <= league::score_slots; ++k) lg.roster.score[p][k] = std::to_string(60 + k);
   lg.roster.total_points[p] = points;

@@ -3,7 +3,10 @@
 // will not take it.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +169,36 @@ TEST(WeekValues, WhatTheLeagueFileDoesNotGiveBackIsKeptExactly) {
   EXPECT_FALSE(read_week_values(week + "text score 101 0 41\n", back, sheet));
 }
 
+// The count of players travels by the bits of its single-precision value; one read back is
+// rounded and kept inside the table.
+TEST(WeekValues, ThePlayerCountKeepsItsFormAndTheTable) {
+  league::League two;
+  league::parse_league(small_league_file, two);
+  league::League one = two;
+  one.set_players(1);
+  const std::string file = league::format_league(one);
+  const std::string exact = exact_values(two, file);
+  EXPECT_TRUE(exact.ends_with("\nnumber player_count 0 1073741824\n")) << exact;  // 2.0's bits
+  EXPECT_EQ(exact_values(two, league::format_league(two)), "");
+
+  const std::string week = week_values(one, weekly::SheetWork{});
+  const struct {
+    float count;
+    int players;
+  } cases[] = {{2, 2}, {99.6F, 100}, {150, 100}, {2.5F, 2}, {-3, 0}, {std::nanf(""), 0}};
+  for (const auto& c : cases) {
+    std::string text = week;
+    text += "number player_count 0 ";
+    text += std::to_string(std::bit_cast<std::uint32_t>(c.count));
+    text += '\n';
+    league::League back;
+    league::parse_league(file, back);
+    weekly::SheetWork sheet;
+    ASSERT_TRUE(read_week_values(text, back, sheet)) << c.count;
+    EXPECT_EQ(back.players(), c.players) << c.count;
+  }
+}
+
 TEST(WeekValues, DifferenceCountsPlayersAndTheLeagueLines) {
   league::League a;
   league::parse_league(small_league_file, a);
@@ -173,7 +206,7 @@ TEST(WeekValues, DifferenceCountsPlayersAndTheLeagueLines) {
   b.roster.score[2][20] = "70";
   EXPECT_EQ(league_difference(league::format_league(b), league::format_league(a)).players, 1);
   EXPECT_FALSE(league_difference(league::format_league(b), league::format_league(a)).settings);
-  b.roster.player_count = 1;
+  b.set_players(1);
   const JournalDifference d = league_difference(league::format_league(b), league::format_league(a));
   EXPECT_EQ(d.players, 1);  // the second is gone; the count differs on the league line
   EXPECT_TRUE(d.settings);

@@ -51,7 +51,7 @@ std::string league_file(int n) {
   League lg;
   parse_league(fairwick::testing::small_league_file, lg);
   lg.settings.league_name = "LEAGUE " + std::to_string(n);
-  lg.roster.player_count = static_cast<float>(1 + n % 2);
+  lg.set_players(1 + n % 2);
   lg.teams.team_points[1] = std::to_string(n) + ".5";
   return format_league(lg);
 }

@@ -97,7 +97,7 @@ TEST(LeagueFile, BytesOfASmallLeagueFieldByField) {
   s.handicap_method = 13;
   lg.reserved_fields.numbers = {0, 2.5f, -1};
   PlayerRoster& r = lg.roster;
-  r.player_count = 2;
+  lg.set_players(2);
   r.player_name[1] = "SMITH, JOHN";
   for (int k = 1; k <= 7; ++k) r.score[1][k] = "0";
   for (int k = 8; k <= 20; ++k) r.score[1][k] = std::to_string(32 + k);
@@ -280,7 +280,7 @@ std::string league_file(int players, const std::string& count) {
     lg.roster.team_no[p] = "1";
     lg.roster.total_points[p] = "0";
   }
-  lg.roster.player_count = static_cast<float>(players);
+  lg.set_players(players);
   std::string bytes = format_league(lg);
   return count + bytes.substr(bytes.find(','));
 }

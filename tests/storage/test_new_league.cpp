@@ -32,7 +32,7 @@ TEST(NewLeagueFile, TheBuiltInTemplateIsTheExampleFileAndAnEmptyLeague) {
   League league;
   const LoadReport loaded = parse_league(new_league_template(), league);
   EXPECT_TRUE(loaded.complete);
-  EXPECT_EQ(league.roster.player_count, 0);
+  EXPECT_EQ(league.players(), 0);
   EXPECT_EQ(format_league(league), example);  // a save of it changes nothing
 }
 

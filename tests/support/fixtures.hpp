@@ -36,7 +36,7 @@ inline league::League full_league() {
   lg.settings.holes = 18;
   lg.settings.course_par = 72;
   lg.settings.handicap_method = 20;
-  lg.roster.player_count = max_players;
+  lg.set_players(max_players);
   for (int p = 1; p <= max_players; ++p) {
     lg.roster.player_name[p] = "PLAYER " + std::to_string(p);
     for (int k = 1; k <= score_slots; ++k) lg.roster.score[p][k] = std::to_string(70 + (p + k) % 30);

@@ -38,6 +38,13 @@ TEST(NumberText, SinglePrecisionForms) {
   for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.value;
 }
 
+// A whole number reads as its single-precision text would, on both sides of seven digits.
+TEST(NumberText, WholeNumbersAsTheirSinglePrecisionForm) {
+  for (const int n : {0, 1, -1, 9, 10, 99, 100, -100, 9999999, -9999999, 10000000, -10000000, 16777217,
+                      std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
+    EXPECT_EQ(number_text(n), number_text(static_cast<float>(n))) << n;
+}
+
 TEST(NumberText, RoundsHalfUpOnTheEighthDigit) {
   // 12345665 is exact in single precision: the eighth digit is a 5 with nothing after it.
   EXPECT_EQ(number_text(12345665.0f), " 1.234567E+07");

@@ -135,7 +135,7 @@ TEST_F(AuxiliaryTest, AnEmptyAnswerForWhomIsAskedAgain) {
 }
 
 TEST_F(AuxiliaryTest, EmptyAnswersEndTheListsOfAnEmptyRoster) {
-  t.league.roster.player_count = 0;
+  t.league.set_players(0);
   t.keys.type("\r\r\r\r\r");
   EXPECT_EQ(run_step(), Step::main_menu);
   EXPECT_TRUE(t.keys.empty());

@@ -258,7 +258,7 @@ TEST(SheetGolden, AnOddNumberOfPlayersLeavesTheLastOneAloneOnTheLeft) {
     r.total_points[p] = "3";
     for (int k = 1; k <= league::score_slots; ++k) r.score[p][k] = "80";
   }
-  r.player_count = 12;
+  t.league.set_players(12);
   print_player_lists(t.printer, t.league);
   const std::string& b = t.port.bytes;
   const std::string heading =

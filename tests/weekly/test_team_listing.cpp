@@ -135,7 +135,7 @@ TEST_F(TeamListingTest, ALargeTeamSizeStaysInsideTheLineup) {
     lg.roster.player_name[p] = "EXTRA " + std::to_string(p);
     lg.roster.team_no[p] = "1";
   }
-  lg.roster.player_count = 22;
+  lg.set_players(22);
   t.keys.type("1\r");
   EXPECT_TRUE(t.run_from(Step::team_listing));
   EXPECT_EQ(t.row(6), "                    0        EXTRA 11          0");

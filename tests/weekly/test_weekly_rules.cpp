@@ -18,7 +18,7 @@ League league_with(std::initializer_list<std::pair<const char*, const char*>> pl
     lg.roster.team_no[p] = team;
     lg.roster.handicap[p] = handicap;
   }
-  lg.roster.player_count = static_cast<float>(p);
+  lg.set_players(p);
   return lg;
 }
 
@@ -128,7 +128,7 @@ TEST(NameOrder, FirstLettersOnlyAndSlotOrderWithin) {
   const char* names[] = {"BAKER", "ADAMS", "", "BROWN", "ALLEN", "zed"};
   int p = 0;
   for (const char* n : names) lg.roster.player_name[++p] = n;
-  lg.roster.player_count = static_cast<float>(p);
+  lg.set_players(p);
   EXPECT_EQ(name_order(lg), (std::vector<int>{2, 5, 1, 4, 6, 3}));  // an empty name comes last
   EXPECT_TRUE(is_substitute("S"));
   EXPECT_TRUE(is_substitute("s"));

@@ -46,7 +46,7 @@ inline league::League week_league() {
     r.total_points[p] = pl.total;
     for (int k = 1; k <= score_slots; ++k) r.score[p][k] = k <= 10 ? "0" : std::to_string(pl.base + k - 11);
   }
-  lg.roster.player_count = static_cast<float>(p);
+  lg.set_players(p);
   const char* team_points[] = {"", " 20", " 15.5", " 11", " 8"};
   for (int t = 1; t <= 4; ++t) lg.teams.team_points[t] = team_points[t];
   for (int t = 5; t <= max_teams; ++t) lg.teams.team_points[t] = "0";
