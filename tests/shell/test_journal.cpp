@@ -181,7 +181,7 @@ TEST(WeekValues, ThePlayerCountKeepsItsFormAndTheTable) {
   EXPECT_TRUE(exact.ends_with("\nnumber player_count 0 1073741824\n")) << exact;  // 2.0's bits
   EXPECT_EQ(exact_values(two, league::format_league(two)), "");
 
-  const std::string week = week_values(one, weekly::SheetWork{});
+  const std::string week = week_values(one, league::SheetWork{});
   const struct {
     float count;
     int players;
@@ -193,7 +193,7 @@ TEST(WeekValues, ThePlayerCountKeepsItsFormAndTheTable) {
     text += '\n';
     league::League back;
     league::parse_league(file, back);
-    weekly::SheetWork sheet;
+    league::SheetWork sheet;
     ASSERT_TRUE(read_week_values(text, back, sheet)) << c.count;
     EXPECT_EQ(back.players(), c.players) << c.count;
   }
