@@ -1,16 +1,13 @@
-// The screens on a real folder: the league file's store over system calls that fail where a
-// test says, scripted keys and an in-memory printer.
+// The screens on a real folder, as TestApp has them in memory: the league file's store over
+// system calls that fail where a test says, scripted keys and an in-memory printer.
 #pragma once
 
 #include <string>
 
-#include "app/wiring.hpp"
 #include "console/screen.hpp"
 #include "storage/files.hpp"
 #include "support/failing_calls.hpp"
-#include "support/fixtures.hpp"
-#include "support/memory_port.hpp"
-#include "support/scripted_keys.hpp"
+#include "support/harness.hpp"
 
 namespace fairwick::testing {
 
