@@ -34,13 +34,26 @@ void expect_rows(const TestApp& app, int first_row, const std::vector<std::strin
 
 std::vector<std::string> printout_stopped_rows(const std::string& reason,
                                                const std::vector<std::string>& prompt) {
-  std::vector<std::string> rows(7, "");
-  rows.push_back("                         THE PRINTOUT HAS BEEN STOPPED");
-  rows.insert(rows.end(), 2, "");
-  rows.push_back("          " + reason);
-  rows.insert(rows.end(), 5, "");
+  std::vector<std::string> rows = {
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "                         THE PRINTOUT HAS BEEN STOPPED",
+      "",
+      "",
+      "          " + reason,
+      "",
+      "",
+      "",
+      "",
+      "",
+  };
   rows.insert(rows.end(), prompt.begin(), prompt.end());
-  rows.push_back("");
+  rows.emplace_back();
   return rows;
 }
 
