@@ -218,15 +218,6 @@ std::array<int, console::screen_cols> blank_inks(const console::Screen& s, int r
   return ink;
 }
 
-std::uint32_t code_point(std::string_view utf8) {
-  const auto b = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[i]));
-  };
-  if (utf8.size() == 1) return b(0);
-  if (utf8.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-  return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-}
-
 bool shows(const console::Screen& s, const std::string& text) {
   for (int r = 1; r <= console::screen_rows; ++r) {
     if (s.row_text(r).find(text) != std::string::npos) return true;
@@ -287,7 +278,7 @@ std::string curses_frames_file(const std::vector<const console::Screen*>& screen
       }
       for (int c = 1; c <= console::screen_cols; ++c) {
         const console::Cell& cell = s->cell(r, c);
-        const std::uint32_t cp = code_point(text::cp437_to_utf8(cell.ch));
+        const std::uint32_t cp = e2e::code_point(text::cp437_to_utf8(cell.ch));
         out += static_cast<char>(cp & 0xFF);
         out += static_cast<char>(cp >> 8 & 0xFF);
         out += static_cast<char>(cp >> 16 & 0xFF);

@@ -72,6 +72,8 @@ int ansi_index(int colour) {
   return colour < 8 ? ansi[colour] : ansi[colour - 8] + 8;
 }
 
+}  // namespace
+
 std::uint32_t code_point(std::string_view utf8) {
   const auto b = [&](std::size_t i) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[i]));
@@ -80,8 +82,6 @@ std::uint32_t code_point(std::string_view utf8) {
   if (utf8.size() == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
   return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
 }
-
-}  // namespace
 
 Emulator::Emulator(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
   vterm_set_utf8(vt_, 1);

@@ -52,4 +52,8 @@ FramePair frames_from_bytes(const std::uint8_t* data, std::size_t size);
 // the first difference.
 std::string render_mismatch(const FramePair& pair);
 
+// The code point of one character of one to three bytes of UTF-8, as the code page's glyphs are
+// written.
+std::uint32_t code_point(std::string_view utf8);
+
 }  // namespace fairwick::e2e

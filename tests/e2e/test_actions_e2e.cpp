@@ -8,17 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "e2e/killed_saves.hpp"
 #include "e2e/league_dir.hpp"
 #include "e2e/pty_session.hpp"
 #include "e2e/run_program.hpp"
@@ -32,15 +30,6 @@ namespace {
 
 using fairwick::testing::file_contents;
 namespace fs = std::filesystem;
-
-using Outcome = Finished;
-
-// A program run to its end in `cwd`, its output and errors caught apart.
-Outcome run(const std::vector<std::string>& args, const fs::path& cwd) { return run_program(args, cwd); }
-
-Outcome fairwick(const std::vector<std::string>& args, const fs::path& cwd) {
-  return run_fairwick(args, cwd);
-}
 
 std::string demo_file() { return file_contents(fs::path(FAIRWICK_EXAMPLES) / "demo" / "LEAGDAT"); }
 
@@ -57,7 +46,7 @@ TEST(Actions, ExplainAHandicapByTheSearchsPrefix) {
   const league::League lg = parsed(demo_file());
   for (const int p : {1, 17, lg.players()}) {
     const std::string& name = lg.roster.player_name[p];
-    const Outcome r = fairwick({"--explain", name}, dir.path());
+    const Finished r = run_fairwick({"--explain", name}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind(name + ", player " + std::to_string(p) + " of BIRCHWOOD VALLEY MEN'S LEAGUE\n", 0),
@@ -68,7 +57,7 @@ TEST(Actions, ExplainAHandicapByTheSearchsPrefix) {
         << r.out;
   }
   // Typed in small letters, the first name that begins so.
-  const Outcome lower = fairwick({"--explain", "b"}, dir.path());
+  const Finished lower = run_fairwick({"--explain", "b"}, dir.path());
   ASSERT_EQ(lower.status, 0);
   EXPECT_EQ(lower.out.rfind("BAKER TOM, player 2 ", 0), 0U) << lower.out;
 
@@ -76,12 +65,12 @@ TEST(Actions, ExplainAHandicapByTheSearchsPrefix) {
   std::string muller = demo_file();
   muller.replace(muller.find("BAKER TOM"), 9, "M\x9ALLER TOM");
   LeagueDir other(muller);
-  const Outcome accented = fairwick({"--explain", "m\xC3\xBC"}, other.path());
+  const Finished accented = run_fairwick({"--explain", "m\xC3\xBC"}, other.path());
   ASSERT_EQ(accented.status, 0) << accented.err;
   EXPECT_EQ(accented.out.rfind("M\xC3\x9CLLER TOM, player 2 ", 0), 0U) << accented.out;
 
   for (const char* nobody : {"ZZZ", "\xE2\x82\xAC", "\xFF"}) {
-    const Outcome none = fairwick({"--explain", nobody}, dir.path());
+    const Finished none = run_fairwick({"--explain", nobody}, dir.path());
     EXPECT_EQ(none.status, 1) << nobody;
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, std::string("fairwick: no player's name begins with ") + nobody + "\n");
@@ -159,23 +148,23 @@ TEST(Actions, CommandLineMistakesAndAMissingLeague) {
        "fairwick: LEAGDAT is the league file itself; name another file for the export\n"},
   };
   for (const auto& c : cases) {
-    const Outcome r = fairwick(c.args, dir.path());
+    const Finished r = run_fairwick(c.args, dir.path());
     EXPECT_EQ(r.status, c.status) << c.args[0];
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(file_contents(dir.league_file()), demo_file());
-  const Outcome unknown = fairwick({"--\x1b[2J"}, dir.path());
+  const Finished unknown = run_fairwick({"--\x1b[2J"}, dir.path());
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err.rfind("fairwick: unknown argument '--\\x1B[2J'\n", 0), 0U) << unknown.err;
   EXPECT_EQ(unknown.err.find('\x1b'), std::string::npos);
 
   LeagueDir empty(std::nullopt);
-  const Outcome missing = fairwick({"--export-csv", "-"}, empty.path());
+  const Finished missing = run_fairwick({"--export-csv", "-"}, empty.path());
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "fairwick: there is no LEAGDAT in this directory\n");
   LeagueDir cut(demo_file().substr(0, 1000));
-  const Outcome damaged = fairwick({"--explain", "A"}, cut.path());
+  const Finished damaged = run_fairwick({"--explain", "A"}, cut.path());
   EXPECT_EQ(damaged.status, 1);
   EXPECT_TRUE(one_line(damaged.err)) << damaged.err;
   EXPECT_NE(damaged.err.find("could not be read to its end"), std::string::npos) << damaged.err;
@@ -184,15 +173,15 @@ TEST(Actions, CommandLineMistakesAndAMissingLeague) {
 // Python's csv module reads the export; its rows come back one field a line, rows apart.
 std::vector<std::vector<std::string>> read_with_python(const fs::path& csv) {
   const fairwick::testing::TempDir work;
-  const Outcome r =
-      run({"/usr/bin/env", "python3", "-c",
-           "import csv, sys\n"
-           "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-           "    for row in csv.reader(f, strict=True):\n"
-           "        sys.stdout.write(''.join(field.replace('\\\\', '\\\\\\\\').replace('\\n', '\\\\n')"
-           " + '\\n' for field in row) + '\\x1e\\n')\n",
-           csv.string()},
-          work.path);
+  const Finished r = run_program(
+      {"/usr/bin/env", "python3", "-c",
+       "import csv, sys\n"
+       "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+       "    for row in csv.reader(f, strict=True):\n"
+       "        sys.stdout.write(''.join(field.replace('\\\\', '\\\\\\\\').replace('\\n', '\\\\n')"
+       " + '\\n' for field in row) + '\\x1e\\n')\n",
+       csv.string()},
+      work.path);
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::vector<std::string>> rows(1);
   std::istringstream lines(r.out);
@@ -225,11 +214,11 @@ TEST(Actions, TheLeagueAsCsvReadBackByPython) {
   for (const std::string& bytes : {demo_file(), odd}) {
     LeagueDir dir(bytes);
     const league::League lg = parsed(bytes);
-    const Outcome r = fairwick({"--export-csv", "league.csv"}, dir.path());
+    const Finished r = run_fairwick({"--export-csv", "league.csv"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
     // The standard output takes the players' table alone.
-    const Outcome to_stdout = fairwick({"--export-csv", "-"}, dir.path());
+    const Finished to_stdout = run_fairwick({"--export-csv", "-"}, dir.path());
     EXPECT_EQ(to_stdout.out, file_contents(dir.path() / "league.csv"));
 
     const auto rows = read_with_python(dir.path() / "league.csv");
@@ -260,14 +249,14 @@ TEST(Actions, TheLeagueAsCsvReadBackByPython) {
       EXPECT_EQ(teams[t], (std::vector<std::string>{std::to_string(t), lg.teams.team_points[t].text()}));
     }
     // Named, the teams' table goes where it is told, also to the standard output.
-    const Outcome named = fairwick({"--export-csv", "players.csv", "-"}, dir.path());
+    const Finished named = run_fairwick({"--export-csv", "players.csv", "-"}, dir.path());
     ASSERT_EQ(named.status, 0) << named.err;
     EXPECT_EQ(named.out, file_contents(dir.path() / "league-teams.csv"));
     EXPECT_EQ(file_contents(dir.path() / "players.csv"), file_contents(dir.path() / "league.csv"));
   }
   LeagueDir dir(odd);
   const auto rows = read_with_python([&] {
-    fairwick({"--export-csv", "odd.csv"}, dir.path());
+    run_fairwick({"--export-csv", "odd.csv"}, dir.path());
     return dir.path() / "odd.csv";
   }());
   EXPECT_EQ(rows[1][1], "ANDERSON, BILL");
@@ -321,20 +310,20 @@ TEST(Actions, TheExportNeverWritesOverAFileOfTheLeague) {
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--export-csv"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome r = fairwick(args, d);
+    const Finished r = run_fairwick(args, d);
     EXPECT_EQ(r.status, 1) << c.args[0];
     EXPECT_EQ(r.err, "fairwick: " + c.what + "; name another file for the export\n");
     EXPECT_EQ(before(), files) << "nothing is written";
   }
   // A name that only begins like the league's is a file like any other.
-  const Outcome beside = fairwick({"--export-csv", "LEAGDAT.csv"}, d);
+  const Finished beside = run_fairwick({"--export-csv", "LEAGDAT.csv"}, d);
   EXPECT_EQ(beside.status, 0) << beside.err;
   EXPECT_TRUE(fs::exists(d / "LEAGDAT-teams.csv"));
 }
 
 TEST(Actions, ARoundRobinScheduleUnderTheLeaguesName) {
   LeagueDir dir(demo_file());
-  const Outcome r = fairwick({"--schedule", "7", "10"}, dir.path());
+  const Finished r = run_fairwick({"--schedule", "7", "10"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::vector<std::string> all;
@@ -358,7 +347,7 @@ TEST(Actions, ARoundRobinScheduleUnderTheLeaguesName) {
 
   // Without a league it is the schedule alone.
   LeagueDir none(std::nullopt);
-  const Outcome bare = fairwick({"--schedule", "2"}, none.path());
+  const Finished bare = run_fairwick({"--schedule", "2"}, none.path());
   EXPECT_EQ(bare.status, 0);
   EXPECT_EQ(
       bare.out,
@@ -419,7 +408,7 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
     EXPECT_EQ(file_contents(dir.path() / "LEAGDAT.history" / kept[2 - i]), leagues[i]) << "newest first";
   }
 
-  const Outcome listed = fairwick({"--history"}, dir.path());
+  const Finished listed = run_fairwick({"--history"}, dir.path());
   ASSERT_EQ(listed.status, 0) << listed.err;
   std::istringstream lines(listed.out);
   std::vector<std::string> rows;
@@ -439,16 +428,16 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
   {
     PtySession open(program_args(), dir.path().string());
     ASSERT_TRUE(open.wait_for_text(4, 27, " FAIRWICK ")) << open.dump();
-    const Outcome refused = fairwick({"--restore", kept[2]}, dir.path());
+    const Finished refused = run_fairwick({"--restore", kept[2]}, dir.path());
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(one_line(refused.err)) << refused.err;
     EXPECT_NE(
         refused.err.find("LEAGDAT is already open in FAIRWICK (process " + std::to_string(open.pid()) + ")"),
         std::string::npos)
         << refused.err;
-    EXPECT_EQ(fairwick({"--history"}, dir.path()).out, listed.out);
-    EXPECT_EQ(fairwick({"--explain", "BAKER"}, dir.path()).status, 0);
-    EXPECT_EQ(fairwick({"--export-csv", "-"}, dir.path()).status, 0);
+    EXPECT_EQ(run_fairwick({"--history"}, dir.path()).out, listed.out);
+    EXPECT_EQ(run_fairwick({"--explain", "BAKER"}, dir.path()).status, 0);
+    EXPECT_EQ(run_fairwick({"--export-csv", "-"}, dir.path()).status, 0);
     open.send("9xX");
     EXPECT_EQ(open.wait_exit(), 0);
   }
@@ -456,7 +445,7 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
 
   // The first league back by its time stamp; the one it replaced is kept and put back in turn.
   const std::string stamp = league::history_entry("LEAGDAT", kept[2])->stamp;
-  const Outcome restored = fairwick({"--restore", stamp}, dir.path());
+  const Finished restored = run_fairwick({"--restore", stamp}, dir.path());
   ASSERT_EQ(restored.status, 0) << restored.err;
   EXPECT_EQ(dir.league(), leagues[0]);
   kept = kept_names(dir);
@@ -465,7 +454,7 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
   EXPECT_NE(restored.out.find("the league it replaced is kept as LEAGDAT.history/" + kept[0]),
             std::string::npos)
       << restored.out;
-  const Outcome undone = fairwick({"--restore", kept[0]}, dir.path());
+  const Finished undone = run_fairwick({"--restore", kept[0]}, dir.path());
   ASSERT_EQ(undone.status, 0) << undone.err;
   EXPECT_EQ(dir.league(), leagues[2]);
   EXPECT_EQ(kept_names(dir).size(), 5U);
@@ -474,25 +463,14 @@ TEST(Actions, ThreeSavesAreKeptAndARestoreIsUndone) {
 // Saves follow one another as fast as keys come; a kill -9 at a random moment leaves LEAGDAT the
 // old league or the new one, and every kept file a complete league.
 TEST(Actions, KillNineDuringSavesLeavesTheHistoryWhole) {
-  std::string old_file = fairwick::testing::small_league_file;
-  old_file.insert(old_file.find(",TUESDAY"), "   ");  // read and saved again, it loses these blanks
+  const std::string old_file = league_a_save_changes();
   const std::string new_file = fairwick::testing::small_league_file;
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE(::testing::Message() << "seed " << seed);
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delay_us(0, 40000);
+  SaveKiller killer;
   LeagueDir dir(old_file);
   for (int run = 0; run < 8; ++run) {
     SCOPED_TRACE(::testing::Message() << "run " << run);
     dir.write(old_file);
-    PtySession s(program_args(), dir.path().string());
-    ASSERT_TRUE(s.wait_for_text(4, 27, " FAIRWICK ")) << s.dump();
-    s.send("9x");
-    ASSERT_TRUE(s.wait_for_text(16, 30, " ENTER YOUR CHOICE ")) << s.dump();
-    s.send(std::string(10, 'S'));
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
-    kill(s.pid(), SIGKILL);
-    s.wait_exit();
+    ASSERT_TRUE(killer.kill_during_saves(dir, 10));
     const std::string now = dir.league();
     ASSERT_TRUE(now == old_file || now == new_file) << "LEAGDAT is damaged:\n" << now;
     for (const std::string& name : kept_names(dir)) {
@@ -517,7 +495,7 @@ TEST(Actions, AKeptLeagueIsNamedByWhenItWasSaved) {
   save_in_terminal(dir);
   ASSERT_EQ(kept_names(dir).size(), 2U);
 
-  const Outcome listed = fairwick({"--history"}, dir.path());
+  const Finished listed = run_fairwick({"--history"}, dir.path());
   ASSERT_EQ(listed.status, 0) << listed.err;
   const std::string first = "LEAGDAT.0001.2027-01-02-080635  2027-01-02 08:06:35  36 players   ";
   EXPECT_NE(listed.out.find("\n" + first), std::string::npos) << listed.out;
@@ -525,7 +503,7 @@ TEST(Actions, AKeptLeagueIsNamedByWhenItWasSaved) {
   EXPECT_NE(listed.out.find(" team points  "), std::string::npos) << listed.out;
   EXPECT_EQ(listed.out.substr(listed.out.size() - 9), "WEEK ONE\n") << listed.out;
 
-  const Outcome restored = fairwick({"--restore", "2027-01-02-080635"}, dir.path());
+  const Finished restored = run_fairwick({"--restore", "2027-01-02-080635"}, dir.path());
   ASSERT_EQ(restored.status, 0) << restored.err;
   EXPECT_EQ(dir.league(), league_named("WEEK ONE"));
   const std::vector<std::string> kept = kept_names(dir);
@@ -557,7 +535,7 @@ TEST(Actions, AHistoryThatCannotBeReadIsSaidSo) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--history"},
           std::vector<std::string>{"--restore", "2027-01-02-080635"}}) {
-      const Outcome r = fairwick(args, dir.path());
+      const Finished r = run_fairwick(args, dir.path());
       EXPECT_EQ(r.status, 1) << args[0];
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, "fairwick: cannot read LEAGDAT.history/: " + why + "\n");

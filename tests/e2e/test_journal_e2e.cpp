@@ -243,12 +243,6 @@ TEST(JournalE2e, RandomKillsAlwaysGiveBackAStateOfAKeyWait) {
   }
 }
 
-using Outcome = Finished;
-
-Outcome fairwick(const std::vector<std::string>& args, const fs::path& cwd) {
-  return run_fairwick(args, cwd);
-}
-
 // A run ended with scores typed and not saved: its league as the journal holds it.
 std::string leave_unsaved_work(LeagueRun& run) {
   auto s = run.start();
@@ -281,7 +275,7 @@ TEST(JournalE2e, ExitWithoutSavingSetsTheWorkAsideAndRestoreBringsItBack) {
   EXPECT_EQ(run.league(), demo);
   const std::vector<std::string> names = kept_leagues(run);
   ASSERT_EQ(names.size(), 1u);
-  const Outcome restored = fairwick({"--restore", names[0]}, run.dir.path);
+  const Finished restored = run_fairwick({"--restore", names[0]}, run.dir.path);
   EXPECT_EQ(restored.status, 0) << restored.err;
   // The same keys, saved, give the league put back.
   EXPECT_EQ(run.league(), uninterrupted(13, {}, {}));
@@ -307,30 +301,30 @@ TEST(JournalE2e, DAtTheNoticeSetsItAsideAndTheLeagueFileStays) {
 
 TEST(JournalE2e, TheActionsRecoverDiscardAndMention) {
   LeagueRun run;
-  const Outcome none = fairwick({"--recover"}, run.dir.path);
+  const Finished none = run_fairwick({"--recover"}, run.dir.path);
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.err.find("no work was left unsaved"), std::string::npos) << none.err;
-  EXPECT_EQ(fairwick({"--discard-unsaved"}, run.dir.path).status, 1);
+  EXPECT_EQ(run_fairwick({"--discard-unsaved"}, run.dir.path).status, 1);
 
   const std::string demo = run.league();
   const std::string work = leave_unsaved_work(run);
-  const Outcome csv = fairwick({"--export-csv", "-"}, run.dir.path);
+  const Finished csv = run_fairwick({"--export-csv", "-"}, run.dir.path);
   EXPECT_EQ(csv.status, 0);
   EXPECT_NE(csv.err.find("LEAGDAT.unsaved holds work that was not saved"), std::string::npos) << csv.err;
-  EXPECT_EQ(fairwick({"--history"}, run.dir.path).err, csv.err);
+  EXPECT_EQ(run_fairwick({"--history"}, run.dir.path).err, csv.err);
 
   {
     // The lock keeps them away from a journal in use.
     auto s = run.start();
     ASSERT_TRUE(play(*s, {{"", "PLEASE WAIT LOADING DATA"}, {"9", found}}));
     for (const char* action : {"--recover", "--discard-unsaved"}) {
-      const Outcome refused = fairwick({action}, run.dir.path);
+      const Finished refused = run_fairwick({action}, run.dir.path);
       EXPECT_EQ(refused.status, 1);
       EXPECT_NE(refused.err.find("already open in FAIRWICK"), std::string::npos) << refused.err;
     }
     end(*s, End::kill);
   }
-  const Outcome discarded = fairwick({"--discard-unsaved"}, run.dir.path);
+  const Finished discarded = run_fairwick({"--discard-unsaved"}, run.dir.path);
   EXPECT_EQ(discarded.status, 0) << discarded.err;
   EXPECT_NE(discarded.out.find("--restore"), std::string::npos) << discarded.out;
   {
@@ -343,12 +337,12 @@ TEST(JournalE2e, TheActionsRecoverDiscardAndMention) {
   EXPECT_EQ(run.league(), demo);
 
   EXPECT_EQ(leave_unsaved_work(run), work);
-  const Outcome recovered_work = fairwick({"--recover"}, run.dir.path);
+  const Finished recovered_work = run_fairwick({"--recover"}, run.dir.path);
   EXPECT_EQ(recovered_work.status, 0) << recovered_work.err;
   EXPECT_NE(recovered_work.out.find("are dropped"), std::string::npos) << recovered_work.out;
   EXPECT_EQ(run.league(), work);
   EXPECT_FALSE(fs::exists(run.journal()));
-  EXPECT_EQ(fairwick({"--export-csv", "-"}, run.dir.path).err, "");
+  EXPECT_EQ(run_fairwick({"--export-csv", "-"}, run.dir.path).err, "");
 }
 
 TEST(JournalE2e, ADamagedJournalIsRefusedAndKept) {
@@ -358,7 +352,7 @@ TEST(JournalE2e, ADamagedJournalIsRefusedAndKept) {
   std::string bytes = file_contents(run.journal());
   bytes.resize(bytes.size() - 40);
   std::ofstream(run.journal(), std::ios::binary | std::ios::trunc) << bytes;
-  EXPECT_EQ(fairwick({"--recover"}, run.dir.path).status, 1);
+  EXPECT_EQ(run_fairwick({"--recover"}, run.dir.path).status, 1);
   EXPECT_EQ(run.league(), demo);
   {
     auto s = run.start();

@@ -8,11 +8,10 @@
 
 #include <csignal>
 #include <filesystem>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "e2e/killed_saves.hpp"
 #include "e2e/league_dir.hpp"
 #include "e2e/pty_session.hpp"
 
@@ -26,13 +25,6 @@ bool at_title(PtySession& s) { return s.wait_for_text(4, 27, " FAIRWICK "); }
 void expect_terminal_restored(PtySession& s) {
   EXPECT_FALSE(s.alt_screen());
   EXPECT_TRUE(s.line_mode());
-}
-
-// Read and saved again, the league file loses the blanks after the league name.
-std::string unsaved_league() {
-  std::string text = fairwick::testing::small_league_file;
-  text.insert(text.find(",TUESDAY"), "   ");
-  return text;
 }
 
 TEST(LeagueFileOnDisk, ALeagueFileThatIsNoFileIsRefusedAndTheProgramEnds) {
@@ -74,25 +66,15 @@ TEST(LeagueFileOnDisk, ASecondFairwickOnTheSameLeagueSaysWhoHasItAndEnds) {
 // Saves follow one another as fast as keys come ("S" also ends the saved message's pause); a
 // kill -9 at a random moment must find LEAGDAT the old file or the new one, byte for byte.
 TEST(LeagueFileOnDisk, KillNineDuringSavesLeavesTheOldFileOrTheNew) {
-  const std::string old_file = unsaved_league();
+  const std::string old_file = league_a_save_changes();
   const std::string new_file = fairwick::testing::small_league_file;
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE(::testing::Message() << "seed " << seed);
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delay_us(0, 40000);
+  SaveKiller killer;
   LeagueDir dir(old_file);
   int saw_new = 0;
   for (int run = 0; run < 30; ++run) {
     SCOPED_TRACE(::testing::Message() << "run " << run);
     if (run % 2 == 0) dir.write(old_file);  // from time to time the first save must change the file
-    PtySession s(program_args(), dir.path());
-    ASSERT_TRUE(at_title(s)) << s.dump();
-    s.send("9x");
-    ASSERT_TRUE(s.wait_for_text(16, 30, " ENTER YOUR CHOICE ")) << s.dump();
-    s.send(std::string(40, 'S'));
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
-    kill(s.pid(), SIGKILL);
-    s.wait_exit();
+    ASSERT_TRUE(killer.kill_during_saves(dir, 40));
     const std::string now = dir.league();
     ASSERT_TRUE(now == old_file || now == new_file) << "LEAGDAT is damaged:\n" << now;
     saw_new += now == new_file;

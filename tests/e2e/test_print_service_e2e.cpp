@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/demo_week.hpp"
 #include "e2e/league_dir.hpp"
 #include "e2e/print_scheduler.hpp"
 #include "e2e/pty_session.hpp"
@@ -29,12 +30,6 @@ using fairwick::testing::TempDir;
 
 constexpr int completed = 9;  // IPP job state
 constexpr Millis job_timeout{20000};
-
-::testing::AssertionResult at(PtySession& s, int r, int c, const std::string& text,
-                              Millis timeout = kTimeout) {
-  if (s.wait_for_text(r + s.top(), c + s.left(), text, timeout)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "no '" << text << "' at " << r << "," << c << "\n" << s.dump();
-}
 
 std::vector<std::string> fairwick(const std::vector<std::string>& options) {
   std::vector<std::string> args{FAIRWICK_BINARY};
@@ -70,25 +65,7 @@ void run_week(PtySession& s, const std::function<void()>& at_closing_question = 
   }
   s.send("\r");
   ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
-  s.send("p");
-  ASSERT_TRUE(at(s, 13, 38, "Y/N"));
-  s.send("yJULY 1\r");
-  ASSERT_TRUE(at(s, 16, 36, "PRESS <S>"));
-  s.send("s");
-  ASSERT_TRUE(at(s, 1, 35, "THIS WEEKS"));
-  s.send("1\r2\r3\r4\r5\r6\r7\r8\r");
-  ASSERT_TRUE(at(s, 1, 25, "ARE YOU SATISFIED WITH THIS WEEKS"));
-  if (at_closing_question) at_closing_question();
-  s.send("y");
-  ASSERT_TRUE(at(s, 1, 32, "ENTER MATCH DATE:?"));
-  s.send("JULY 8\rs");
-  ASSERT_TRUE(at(s, 1, 35, "NEXT WEEKS"));
-  s.send("1\r3\r2\r4\r5\r7\r6\r8\r");
-  ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
-  s.send("x");
-  ASSERT_TRUE(at(s, 14, 27, "X) EXIT THE PROGRAM"));
-  s.send("x");
-  EXPECT_EQ(s.wait_exit(), 0);
+  print_the_week(s, at_closing_question);
 }
 
 // From the title to the set-up menu, where "p" prints the statistics.
@@ -98,6 +75,17 @@ void to_setup_menu(PtySession& s) {
   ASSERT_TRUE(at(s, 23, 30, " ENTER YOUR CHOICE "));
   s.send("s");
   ASSERT_TRUE(at(s, 2, 30, " SET-UP UTILITIES "));
+}
+
+// From the title: the statistics asked for, Esc at the printer message, and Esc again at the
+// screen that says why the printout stopped, which leads back to the set-up menu.
+void give_up_at_the_printer_message(PtySession& s) {
+  to_setup_menu(s);
+  s.send("p");
+  ASSERT_TRUE(at(s, 12, 26, " PLEASE TURN ON THE PRINTER "));
+  s.send("\x1b");
+  ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
+  s.send("\x1b");
 }
 
 // From the set-up menu out of the program, unsaved.
@@ -283,12 +271,7 @@ TEST_F(PrintServiceE2e, EscapeAtThePrinterMessageLeavesNoJob) {
   ASSERT_TRUE(cups.tool("cupsdisable raw"));
   LeagueDir dir;
   PtySession s(fairwick({"--print-service=raw"}), dir.path());
-  to_setup_menu(s);
-  s.send("p");
-  ASSERT_TRUE(at(s, 12, 26, " PLEASE TURN ON THE PRINTER "));
-  s.send("\x1b");
-  ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
-  s.send("\x1b");
+  ASSERT_NO_FATAL_FAILURE(give_up_at_the_printer_message(s));
   ASSERT_TRUE(cups.tool("cupsenable raw"));
   leave(s);
   EXPECT_TRUE(cups.jobs().empty()) << jobs_text();
@@ -397,12 +380,7 @@ TEST_F(PrintServiceE2e, ASchedulerThatIsDownIsAPrinterThatIsNotReady) {
   cups.kill_now();
   LeagueDir dir;
   PtySession s(fairwick({"--print-service=raw"}), dir.path());
-  to_setup_menu(s);
-  s.send("p");
-  ASSERT_TRUE(at(s, 12, 26, " PLEASE TURN ON THE PRINTER "));
-  s.send("\x1b");
-  ASSERT_TRUE(at(s, 8, 25, " THE PRINTOUT HAS BEEN STOPPED "));
-  s.send("\x1b");
+  ASSERT_NO_FATAL_FAILURE(give_up_at_the_printer_message(s));
   leave(s);
   EXPECT_EQ(dir.league(), fairwick::testing::small_league_file);
 }

@@ -29,17 +29,8 @@ namespace {
 using fairwick::testing::file_contents;
 namespace fs = std::filesystem;
 
-using Outcome = Finished;
-
-// A program run to its end in `cwd`, its output and errors caught apart.
-Outcome run(const std::vector<std::string>& args, const fs::path& cwd) { return run_program(args, cwd); }
-
-Outcome fairwick(const std::vector<std::string>& args, const fs::path& cwd) {
-  return run_fairwick(args, cwd);
-}
-
 bool on_path(const std::string& program) {
-  return run({"/bin/sh", "-c", "command -v " + program}, fs::temp_directory_path()).status == 0;
+  return run_program({"/bin/sh", "-c", "command -v " + program}, fs::temp_directory_path()).status == 0;
 }
 
 league::League parsed(const std::string& bytes) {
@@ -166,11 +157,11 @@ TEST(Publish, EveryLeagueAndSeasonReadsBackFromThePage) {
     const LeagueDir& dir = *dirs.emplace_back(std::make_unique<LeagueDir>(std::nullopt));
     lay_out(dir, c);
     leagues.push_back(dir.league());
-    const Outcome r = fairwick({"--publish", "site/members"}, dir.path());
+    const Finished r = run_fairwick({"--publish", "site/members"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
     const fs::path out = dir.path() / "site" / "members";
-    const Outcome check = run({"python3", checker(), dir.path().string(), out.string()}, dir.path());
+    const Finished check = run_program({"python3", checker(), dir.path().string(), out.string()}, dir.path());
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
   }
@@ -180,7 +171,7 @@ TEST(Publish, EveryLeagueAndSeasonReadsBackFromThePage) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     SCOPED_TRACE(all[i].name);
     const fs::path& at = dirs[i]->path();
-    ASSERT_EQ(fairwick({"--publish", "again"}, at).status, 0);
+    ASSERT_EQ(run_fairwick({"--publish", "again"}, at).status, 0);
     for (const char* file : {"index.html", "standings.txt"})
       EXPECT_EQ(file_contents(at / "again" / file), file_contents(at / "site" / "members" / file)) << file;
     EXPECT_EQ(dirs[i]->league(), leagues[i]);
@@ -192,7 +183,7 @@ TEST(Publish, WhileAnotherFairwickHasTheLeagueOpen) {
   LeagueDir dir(demo_file());
   league::DiskStore store(dir.path().string());
   const league::LeagueLock lock = store.lock("LEAGDAT");
-  const Outcome r = fairwick({"--publish", "."}, dir.path());
+  const Finished r = run_fairwick({"--publish", "."}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "index.html"));
 }
@@ -214,7 +205,7 @@ TEST(Publish, RefusalsSayWhyInOneLine) {
   };
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.args.back());
-    const Outcome r = fairwick(c.args, dir.path());
+    const Finished r = run_fairwick(c.args, dir.path());
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err.rfind(c.says, 0), 0U) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -226,11 +217,11 @@ TEST(Publish, RefusalsSayWhyInOneLine) {
   EXPECT_EQ(file_contents(dir.path() / "plain"), "a file\n");
 
   LeagueDir none(std::nullopt);
-  const Outcome missing = fairwick({"--publish", "out"}, none.path());
+  const Finished missing = run_fairwick({"--publish", "out"}, none.path());
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "fairwick: there is no LEAGDAT in this directory\n");
   LeagueDir cut(demo_file().substr(0, 1000));
-  const Outcome damaged = fairwick({"--publish", "out"}, cut.path());
+  const Finished damaged = run_fairwick({"--publish", "out"}, cut.path());
   EXPECT_EQ(damaged.status, 1);
   EXPECT_NE(damaged.err.find("could not be read to its end"), std::string::npos) << damaged.err;
   EXPECT_FALSE(fs::exists(none.path() / "out"));
@@ -243,8 +234,8 @@ TEST(Publish, TidyFindsNothingToSay) {
     SCOPED_TRACE(c.name);
     LeagueDir dir(std::nullopt);
     lay_out(dir, c);
-    ASSERT_EQ(fairwick({"--publish", "out"}, dir.path()).status, 0);
-    const Outcome tidy = run({"tidy", "-errors", "-quiet", "out/index.html"}, dir.path());
+    ASSERT_EQ(run_fairwick({"--publish", "out"}, dir.path()).status, 0);
+    const Finished tidy = run_program({"tidy", "-errors", "-quiet", "out/index.html"}, dir.path());
     EXPECT_EQ(tidy.status, 0) << tidy.err;
     EXPECT_EQ(tidy.err + tidy.out, "");
   }
@@ -253,7 +244,7 @@ TEST(Publish, TidyFindsNothingToSay) {
 // Headless Chromium with a profile of its own and none of its calls home.
 class Browser {
  public:
-  Outcome operator()(std::vector<std::string> args, const fs::path& cwd) const {
+  Finished operator()(std::vector<std::string> args, const fs::path& cwd) const {
     std::vector<std::string> all = {"chromium",
                                     "--headless",
                                     "--disable-gpu",
@@ -267,7 +258,7 @@ class Browser {
     // Chromium will not start as root with its sandbox; users are not root.
     if (::geteuid() == 0) all.emplace_back("--no-sandbox");
     all.insert(all.end(), args.begin(), args.end());
-    return run(all, cwd);
+    return run_program(all, cwd);
   }
 
  private:
@@ -288,7 +279,7 @@ fs::path with(const fs::path& page, const std::string& tag, const std::string& a
 
 // The PDF's text, page by page.
 std::vector<std::string> pdf_pages(const fs::path& pdf) {
-  const Outcome text = run({"pdftotext", "-layout", pdf.string(), "-"}, pdf.parent_path());
+  const Finished text = run_program({"pdftotext", "-layout", pdf.string(), "-"}, pdf.parent_path());
   EXPECT_EQ(text.status, 0) << text.err;
   std::vector<std::string> pages(1);
   for (const char ch : text.out) {
@@ -364,7 +355,7 @@ TEST(Publish, InAHeadlessBrowser) {
     SCOPED_TRACE(c->name);
     LeagueDir dir(std::nullopt);
     lay_out(dir, *c);
-    ASSERT_EQ(fairwick({"--publish", "out"}, dir.path()).status, 0);
+    ASSERT_EQ(run_fairwick({"--publish", "out"}, dir.path()).status, 0);
     const fs::path page = dir.path() / "out" / "index.html";
     const Browser browser;
 
@@ -373,10 +364,11 @@ TEST(Publish, InAHeadlessBrowser) {
     const fs::path a4 = with(page, "</style>", "@page{size:A4}\n", "a4.html");
     for (const auto& [source, paper] : {std::pair{page, "letter"}, std::pair{a4, "A4"}}) {
       const fs::path pdf = dir.path() / (std::string(paper) + ".pdf");
-      const Outcome printed =
+      const Finished printed =
           browser({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(), url(source)}, dir.path());
       ASSERT_TRUE(fs::exists(pdf)) << printed.err;
-      EXPECT_NE(run({"pdfinfo", pdf.string()}, dir.path()).out.find(paper), std::string::npos) << paper;
+      EXPECT_NE(run_program({"pdfinfo", pdf.string()}, dir.path()).out.find(paper), std::string::npos)
+          << paper;
       const std::vector<std::string> pages = pdf_pages(pdf);
       const std::string text = [&] {
         std::string joined;
@@ -412,7 +404,7 @@ TEST(Publish, InAHeadlessBrowser) {
     // At 375 pixels the page itself never scrolls sideways; wide tables scroll in their boxes.
     // The probe is the test's own script in a copy of the page; the page itself runs none, and
     // what its names would do if they ran (mark the body as owned) has not happened.
-    const Outcome dom = browser(
+    const Finished dom = browser(
         {"--window-size=800,1000", "--virtual-time-budget=5000", "--dump-dom", url(width_probe(page))},
         dir.path());
     const std::smatch found = [&] {

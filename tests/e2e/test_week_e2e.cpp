@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e/demo_week.hpp"
 #include "e2e/pty_session.hpp"
 #include "support/fixtures.hpp"
 
@@ -27,11 +28,6 @@ struct WeeklySheetRun : ::testing::Test {
   void SetUp() override {
     std::filesystem::copy_file(std::filesystem::path(FAIRWICK_EXAMPLES) / "demo" / "LEAGDAT",
                                dir.path / "LEAGDAT");
-  }
-  // Waits for `text` at row r, column c of the 80 x 25 screen.
-  static ::testing::AssertionResult at(PtySession& s, int r, int c, const std::string& text) {
-    if (s.wait_for_text(r + s.top(), c + s.left(), text)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no '" << text << "' at " << r << "," << c << "\n" << s.dump();
   }
 };
 
@@ -71,25 +67,7 @@ TEST_F(WeeklySheetRun, AWholeWeekOnTheDemoLeague) {
   s.send("\r");
   ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
 
-  s.send("p");
-  ASSERT_TRUE(at(s, 13, 38, "Y/N"));
-  s.send("y");
-  s.send("JULY 1\r");
-  ASSERT_TRUE(at(s, 16, 36, "PRESS <S>"));
-  s.send("s");
-  ASSERT_TRUE(at(s, 1, 35, "THIS WEEKS"));
-  s.send("1\r2\r3\r4\r5\r6\r7\r8\r");
-  ASSERT_TRUE(at(s, 1, 25, "ARE YOU SATISFIED WITH THIS WEEKS"));
-  s.send("y");
-  ASSERT_TRUE(at(s, 1, 32, "ENTER MATCH DATE:?"));
-  s.send("JULY 8\rs");
-  ASSERT_TRUE(at(s, 1, 35, "NEXT WEEKS"));
-  s.send("1\r3\r2\r4\r5\r7\r6\r8\r");
-  ASSERT_TRUE(at(s, 23, 31, "ENTER YOUR CHOICE"));
-  s.send("x");
-  ASSERT_TRUE(at(s, 14, 27, "X) EXIT THE PROGRAM"));
-  s.send("x");
-  EXPECT_EQ(s.wait_exit(), 0);
+  ASSERT_NO_FATAL_FAILURE(print_the_week(s));
 
   const std::string sheet = file_contents(dir.path / "printer.txt");
   EXPECT_EQ(sheet.rfind("                     BIRCHWOOD VALLEY MEN'S LEAGUE GOLF LEAGUE\r\n", 0), 0u)

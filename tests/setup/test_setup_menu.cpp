@@ -10,6 +10,7 @@
 namespace fairwick::setup {
 namespace {
 
+using fairwick::testing::cyan_from;
 using fairwick::testing::small_league_file;
 using fairwick::testing::TestApp;
 
@@ -40,13 +41,6 @@ const std::vector<std::string> menu_rows = {
     "",
     "",
 };
-
-std::string cyan_from(int from, int length) {
-  std::string bg(80, '0');
-  bg.replace(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(length),
-             static_cast<std::size_t>(length), '3');
-  return bg;
-}
 
 // The small league's file with some of its texts replaced.
 std::string small_file_with(std::initializer_list<std::pair<std::string, std::string>> changes) {

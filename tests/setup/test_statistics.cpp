@@ -97,27 +97,9 @@ TEST_F(StatisticsTest, AFailureSaysWhyAndPrintsAgainOnAKey) {
   t.keys.add("P");
   EXPECT_TRUE(t.run_from(Step::setup_utilities));
   expect_rows(t, 1,
-              {
-                  "",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "                         THE PRINTOUT HAS BEEN STOPPED",
-                  "",
-                  "",
-                  "          PRINTER FAULT",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "                   PRESS ESC TO RETURN TO THE SET-UP MENU",
-                  "                   OR ANY OTHER KEY TO PRINT AGAIN FROM PLAYER 1",
-                  "",
-              });
+              fairwick::testing::printout_stopped_rows(
+                  "PRINTER FAULT", {"                   PRESS ESC TO RETURN TO THE SET-UP MENU",
+                                    "                   OR ANY OTHER KEY TO PRINT AGAIN FROM PLAYER 1"}));
   EXPECT_EQ(t.bg(8).substr(24, 31), std::string(31, '3'));
   EXPECT_EQ(t.port.bytes, "");
 

@@ -17,6 +17,7 @@
 #include "storage/history.hpp"
 #include "storage/journal.hpp"
 #include "storage/league_file.hpp"
+#include "support/disk_app.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
@@ -28,9 +29,9 @@ namespace {
 
 using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
+using fairwick::testing::names_in;
 using fairwick::testing::ScriptEnded;
 using fairwick::testing::small_league_file;
-using fairwick::testing::TempDir;
 using Call = FailingCalls::Call;
 namespace fs = std::filesystem;
 
@@ -212,14 +213,8 @@ TEST(WeekValues, DifferenceCountsPlayersAndTheLeagueLines) {
   EXPECT_TRUE(d.settings);
 }
 
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 // A run on a real folder: the league file, its history and the journal beside it.
-struct JournalRun {
+struct JournalRun : fairwick::testing::DiskApp {
   explicit JournalRun(const std::string& league = small_league_file) {
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << league;
     store.keep_history();
@@ -229,12 +224,6 @@ struct JournalRun {
   fs::path journal() const { return dir.path / league::journal_file_name; }
   std::optional<league::JournalContents> on_disk() const {
     return league::decode_journal(file_contents(journal()));
-  }
-  std::string row(int r) const { return fairwick::testing::trimmed(wired.console.screen().row_text(r)); }
-  std::string screen() const {
-    std::string text;
-    for (int r = 1; r <= 25; ++r) text += row(r) + "\n";
-    return text;
   }
   // Starts the keeper with `keys` for its notice, if any; false when they ran out.
   bool start(const std::string& typed = "") {
@@ -249,13 +238,7 @@ struct JournalRun {
     }
   }
 
-  TempDir dir;
-  FailingCalls calls;
-  league::DiskStore store{dir.path.string(), calls};
   league::JournalFile file{dir.path.string(), calls};
-  fairwick::testing::ScriptedKeys keys;
-  fairwick::testing::MemoryPort port;
-  Wiring wired{keys, nullptr, port, store};
   JournalKeeper keeper{wired.app, file, store, [] { return some_time; }};
 };
 

@@ -9,6 +9,7 @@
 namespace fairwick::app {
 namespace {
 
+using fairwick::testing::cyan_from;
 using fairwick::testing::small_league_file;
 using fairwick::testing::TestApp;
 
@@ -39,14 +40,6 @@ const std::vector<std::string> main_menu_rows = {
     "",
     "",
 };
-
-// Background letters of a row: cyan ('3') from column `from` for `length` cells, black elsewhere.
-std::string cyan_from(int from, int length) {
-  std::string bg(80, '0');
-  bg.replace(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(length),
-             static_cast<std::size_t>(length), '3');
-  return bg;
-}
 
 struct MainMenuTest : ::testing::Test {
   TestApp t;

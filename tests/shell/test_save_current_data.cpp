@@ -20,6 +20,7 @@
 #include "storage/files.hpp"
 #include "storage/league_file.hpp"
 #include "support/child_process.hpp"
+#include "support/disk_app.hpp"
 #include "support/failing_calls.hpp"
 #include "support/fixtures.hpp"
 #include "support/memory_port.hpp"
@@ -29,9 +30,11 @@
 namespace fairwick::app {
 namespace {
 
+using fairwick::testing::DiskApp;
 using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
 using fairwick::testing::names_in;
+using fairwick::testing::SaveStep;
 using fairwick::testing::TempDir;
 using Call = FailingCalls::Call;
 namespace fs = std::filesystem;
@@ -43,12 +46,6 @@ const std::string old_file = [] {
   return text;
 }();
 const std::string new_file = fairwick::testing::small_league_file;
-
-std::string screen_text(const console::Console& c) {
-  std::string text;
-  for (int r = 1; r <= 25; ++r) text += fairwick::testing::trimmed(c.screen().row_text(r)) + "\n";
-  return text;
-}
 
 // The words of a text with one blank between each two, as a reason wrapped over rows reads.
 std::string folded(const std::string& text) {
@@ -67,11 +64,6 @@ std::string folded(const std::string& text) {
 }
 
 // The steps of a save that keeps a backup, in order, by the system call each makes.
-struct SaveStep {
-  const char* name;
-  Call call;
-  int nth;  // of the save's calls of that kind
-};
 const SaveStep resolve{"resolve", Call::lstat, 1}, create{"create", Call::make_temporary, 1},
     look{"look", Call::stat, 1}, permissions{"permissions", Call::fchmod, 1},
     write{"write", Call::write_all, 1}, sync{"sync", Call::fsync, 1}, close{"close", Call::close, 1},
@@ -84,52 +76,41 @@ TEST(SaveFaults, AFailureAtAnyStepLeavesTheFileAsItWasAndSaysWhy) {
   for (const bool existed : {true, false}) {
     for (const SaveStep step : all_steps) {
       SCOPED_TRACE(::testing::Message() << "step " << step.name << (existed ? "" : ", no old file"));
-      TempDir dir;
-      if (existed) std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << old_file;
-      const auto before = names_in(dir.path);
-      FailingCalls calls;
-      league::DiskStore store(dir.path.string(), calls);
-      calls.fail(step.call, EIO, step.nth);
-      fairwick::testing::ScriptedKeys keys;
-      fairwick::testing::MemoryPort port;
-      Wiring wired(keys, nullptr, port, store);
-      league::parse_league(new_file, wired.league);
-      wired.app.backup_before_save = true;
+      DiskApp run;
+      if (existed) std::ofstream(run.dir.path / "LEAGDAT", std::ios::binary) << old_file;
+      const auto before = names_in(run.dir.path);
+      run.calls.fail(step.call, EIO, step.nth);
+      league::parse_league(new_file, run.wired.league);
+      run.wired.app.backup_before_save = true;
       try {
-        save_current_data(wired.app);
+        save_current_data(run.wired.app);
         // Without an old file there is nothing to keep, so those steps are never reached.
         EXPECT_TRUE(!existed && (step.name == backup.name || step.name == keep_old.name));
-        EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), new_file);
+        EXPECT_EQ(file_contents(run.dir.path / "LEAGDAT"), new_file);
         continue;
       } catch (const fairwick::testing::ScriptEnded&) {
         // The notice waits for a key.
       }
-      const std::string shown = screen_text(wired.console);
+      const std::string shown = run.screen();
       EXPECT_NE(shown.find("THE DATA COULD NOT BE SAVED"), std::string::npos) << shown;
       EXPECT_NE(folded(shown).find(text::upper_case(std::strerror(EIO))), std::string::npos) << shown;
-      EXPECT_EQ(names_in(dir.path), before);
+      EXPECT_EQ(names_in(run.dir.path), before);
       if (existed) {
-        EXPECT_EQ(file_contents(dir.path / "LEAGDAT"), old_file);
+        EXPECT_EQ(file_contents(run.dir.path / "LEAGDAT"), old_file);
       }
     }
   }
 }
 
 TEST(SaveFaults, ALongReasonIsShownWholeOnMoreLines) {
-  TempDir dir;
-  std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << old_file;
-  FailingCalls calls;
-  league::DiskStore store(dir.path.string(), calls);
-  calls.fail(Call::link, EROFS);  // without a backup, the one link is the old file's second name
-  fairwick::testing::ScriptedKeys keys;
-  fairwick::testing::MemoryPort port;
-  Wiring wired(keys, nullptr, port, store);
-  EXPECT_THROW(save_current_data(wired.app), fairwick::testing::ScriptEnded);
-  auto row = [&](int r) { return fairwick::testing::trimmed(wired.console.screen().row_text(r)); };
-  EXPECT_EQ(row(12), "                   THE FILE LEAGDAT HAS BEEN LEFT AS IT WAS.");
-  EXPECT_EQ(row(13), "                   CANNOT KEEP THE OLD LEAGDAT WHILE SAVING: READ-ONLY FILE");
-  EXPECT_EQ(row(14), "                   SYSTEM");
-  EXPECT_EQ(row(16), "                                  PRESS ANY KEY");
+  DiskApp run;
+  std::ofstream(run.dir.path / "LEAGDAT", std::ios::binary) << old_file;
+  run.calls.fail(Call::link, EROFS);  // without a backup, the one link is the old file's second name
+  EXPECT_THROW(save_current_data(run.wired.app), fairwick::testing::ScriptEnded);
+  EXPECT_EQ(run.row(12), "                   THE FILE LEAGDAT HAS BEEN LEFT AS IT WAS.");
+  EXPECT_EQ(run.row(13), "                   CANNOT KEEP THE OLD LEAGDAT WHILE SAVING: READ-ONLY FILE");
+  EXPECT_EQ(run.row(14), "                   SYSTEM");
+  EXPECT_EQ(run.row(16), "                                  PRESS ANY KEY");
 }
 
 // A signal that ends the program in the middle of a save: its files are removed on the way out

@@ -28,6 +28,7 @@ namespace {
 using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
 using fairwick::testing::names_in;
+using fairwick::testing::NoLinks;
 using fairwick::testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -138,15 +139,6 @@ TEST(DiskStore, FailuresLeaveTheOldFileAndSaySo) {
   EXPECT_THROW(nowhere.replace("LEAGDAT", "NEW"), Failure);
 }
 
-// Links refused, as on a file system without them: each second name of the old file is a copy.
-class NoLinks : public FailingCalls {
- public:
-  int link(const char* /*target*/, const char* /*name*/) override {
-    errno = EXDEV;
-    return -1;
-  }
-};
-
 // Each call of a save that keeps a backup, failing in turn: the save fails with the call's
 // reason, and LEAGDAT and its directory are as they were.
 TEST(DiskStore, EachFailingCallOfASaveLeavesTheOldFileAndSaysWhy) {
@@ -196,7 +188,7 @@ TEST(DiskStore, EachFailingCallOfASaveLeavesTheOldFileAndSaysWhy) {
     write(dir.path / "LEAGDAT", "OLD");
     if (c.history == "empty") fs::create_directory(dir.path / "LEAGDAT.history");
     const std::set<std::string> before = names_in(dir.path);
-    NoLinks no_links;
+    NoLinks no_links;  // each second name of the old file is a copy
     FailingCalls links;
     FailingCalls& calls = c.copies ? no_links : links;
     DiskStore store(dir.path.string(), calls);

@@ -31,6 +31,8 @@ namespace {
 
 using fairwick::testing::FailingCalls;
 using fairwick::testing::file_contents;
+using fairwick::testing::NoLinks;
+using fairwick::testing::SaveStep;
 using fairwick::testing::TempDir;
 namespace fs = std::filesystem;
 using Call = FailingCalls::Call;
@@ -38,11 +40,6 @@ using Call = FailingCalls::Call;
 // The steps of a save without a backup, by the system call each makes: the old file's second
 // name is the first link, its name in the history the second; the history's folder is synced
 // before the rename, the league's directory after it.
-struct SaveStep {
-  const char* name;
-  Call call;
-  int nth;
-};
 const SaveStep keep_old{"keep_old", Call::link, 1}, keep_history{"keep_history", Call::link, 2},
     rename{"rename", Call::rename, 1}, sync_directory{"sync_directory", Call::fsync, 3};
 
@@ -490,19 +487,9 @@ TEST(History, AGivenLeagueFileIsKept) {
   EXPECT_EQ(entries(dir.path).size(), 2U);
 }
 
-// Links refused, the history gets a copy, which a kill can cut short: the sweep at the next
-// start removes what a kill -9 left, and a signal that ends the program removes it on the way
-// out. Nothing else in the folder is touched.
-class NoLinksIntoTheHistory : public FailingCalls {
- public:
-  int link(const char* target, const char* name) override {
-    if (std::string_view(name).find(".history/") == std::string_view::npos)
-      return FailingCalls::link(target, name);
-    errno = EXDEV;
-    return -1;
-  }
-};
-
+// Links into the history refused, it gets a copy, which a kill can cut short: the sweep at the
+// next start removes what a kill -9 left, and a signal that ends the program removes it on the
+// way out. Nothing else in the folder is touched.
 TEST(History, ACopyCutShortIsRemoved) {
   for (const int sig : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(::testing::Message() << "signal " << sig);
@@ -516,7 +503,7 @@ TEST(History, ACopyCutShortIsRemoved) {
     fs::create_directory(folder / "LEAGDAT.0009.2026-03-04-190512.fairwick-new-abcdef");
     const int status = fairwick::testing::status_of_child([&] {
       const int tty = fairwick::testing::own_terminal();
-      NoLinksIntoTheHistory calls;
+      NoLinks calls(".history/");
       DiskStore store(dir.path.string(), calls);
       LeagueLock lock = store.lock("LEAGDAT");
       console::set_exit_cleanup(&remove_unfinished_save);

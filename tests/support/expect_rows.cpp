@@ -32,4 +32,29 @@ void expect_rows(const TestApp& app, int first_row, const std::vector<std::strin
   }
 }
 
+std::vector<std::string> printout_stopped_rows(const std::string& reason,
+                                               const std::vector<std::string>& prompt) {
+  std::vector<std::string> rows = {
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "                         THE PRINTOUT HAS BEEN STOPPED",
+      "",
+      "",
+      "          " + reason,
+      "",
+      "",
+      "",
+      "",
+      "",
+  };
+  rows.insert(rows.end(), prompt.begin(), prompt.end());
+  rows.emplace_back();
+  return rows;
+}
+
 }  // namespace fairwick::testing

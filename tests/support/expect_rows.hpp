@@ -14,4 +14,9 @@ namespace fairwick::testing {
 void expect_rows(const TestApp& app, int first_row, const std::vector<std::string>& rows,
                  const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
+// Rows 1 onwards of the screen that says why a printout stopped: the heading, the reason on row
+// 11, and below them `prompt`, the rows that say what the keys do.
+std::vector<std::string> printout_stopped_rows(const std::string& reason,
+                                               const std::vector<std::string>& prompt);
+
 }  // namespace fairwick::testing

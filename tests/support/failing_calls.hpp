@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "storage/system_calls.hpp"
 
@@ -110,6 +113,29 @@ class FailingCalls : public league::SystemCalls {
   }
 
   std::optional<Fault> fault_;
+};
+
+// A step of a save by the system call it makes: the `nth` of the save's calls of that kind.
+struct SaveStep {
+  const char* name;
+  FailingCalls::Call call;
+  int nth;
+};
+
+// Links refused, as on a file system without them: with `into`, only those whose new name holds
+// it, else all.
+class NoLinks : public FailingCalls {
+ public:
+  explicit NoLinks(std::string into = {}) : into_(std::move(into)) {}
+  int link(const char* target, const char* name) override {
+    if (!into_.empty() && std::string_view(name).find(into_) == std::string_view::npos)
+      return FailingCalls::link(target, name);
+    errno = EXDEV;
+    return -1;
+  }
+
+ private:
+  std::string into_;
 };
 
 }  // namespace fairwick::testing

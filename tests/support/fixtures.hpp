@@ -103,4 +103,12 @@ inline std::string trimmed(std::string row) {
   return row;
 }
 
+// Background letters of a row: cyan ('3') from column `from` for `length` cells, black elsewhere.
+inline std::string cyan_from(int from, int length) {
+  std::string bg(80, '0');
+  bg.replace(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(length),
+             static_cast<std::size_t>(length), '3');
+  return bg;
+}
+
 }  // namespace fairwick::testing

@@ -84,26 +84,8 @@ TEST(SheetFailures, TheFailureIsShownThenTheChecklistComesBack) {
   t.keys.type("x");  // typed ahead: it must not pass the screen unseen
   EXPECT_TRUE(t.run_from(Step::print_routine));
   expect_rows(t, 1,
-              {
-                  "",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "                         THE PRINTOUT HAS BEEN STOPPED",
-                  "",
-                  "",
-                  "          PRINTER FAULT",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "",
-                  "                  PRESS ANY KEY TO RETURN TO THE PRINT ROUTINE",
-                  "",
-              });
+              fairwick::testing::printout_stopped_rows(
+                  "PRINTER FAULT", {"                  PRESS ANY KEY TO RETURN TO THE PRINT ROUTINE"}));
   EXPECT_EQ(t.bg(8).substr(24, 31), std::string(31, '3'));
   t.keys.hold();
   t.keys.add("n");
