@@ -7,6 +7,7 @@
 
 #include "league/handicap.hpp"
 #include "league/unicode_text.hpp"
+#include "league/weekly_rules.hpp"
 #include "text/numbers.hpp"
 
 namespace fairwick::league {
@@ -72,11 +73,6 @@ bool is_number(std::string_view text) {
 }
 
 // The teams the league has, all twelve slots when its count is not a number of teams.
-int team_rows(const League& league) {
-  const int n = whole(league.settings.team_count.single());
-  return n >= 1 && n <= max_teams ? n : max_teams;
-}
-
 }  // namespace
 
 std::string csv_field(std::string_view text) {
@@ -118,7 +114,7 @@ std::string players_csv(const League& league) {
 std::string teams_csv(const League& league) {
   std::string out;
   row(out, {"Team", "Team points"});
-  for (int t = 1; t <= team_rows(league); ++t) {
+  for (int t = 1; t <= listed_teams(league.settings.team_count); ++t) {
     row(out, {std::to_string(t), value_of(league.teams.team_points[t])});
   }
   return out;

@@ -8,6 +8,7 @@
 
 #include "league/handicap.hpp"
 #include "league/unicode_text.hpp"
+#include "league/weekly_rules.hpp"
 #include "text/numbers.hpp"
 
 namespace fairwick::league {
@@ -48,11 +49,6 @@ std::string coord(double value) { return format("%.1f", value); }
 std::string handicap_shown(const StoredNumber& stored) { return format("%.2f", stored.value()); }
 
 // The teams the league has, all twelve slots when its count is not a number of teams.
-int team_rows(const League& league) {
-  const int n = whole(league.settings.team_count.single());
-  return n >= 1 && n <= max_teams ? n : max_teams;
-}
-
 bool in_team(const League& league, int p, int t) { return league.roster.team_no[p] == std::to_string(t); }
 
 std::string team_name(int t) { return "Team " + std::to_string(t); }
@@ -147,7 +143,8 @@ struct Standing {
 
 std::vector<Standing> standings(const League& league) {
   std::vector<Standing> rows;
-  for (int t = 1; t <= team_rows(league); ++t) rows.push_back({t, league.teams.team_points[t].single(), 0});
+  for (int t = 1; t <= listed_teams(league.settings.team_count); ++t)
+    rows.push_back({t, league.teams.team_points[t].single(), 0});
   std::stable_sort(rows.begin(), rows.end(),
                    [](const Standing& a, const Standing& b) { return a.points > b.points; });
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -165,7 +162,7 @@ struct Group {
 
 std::vector<Group> groups(const League& league) {
   std::vector<Group> out;
-  const int teams = team_rows(league);
+  const int teams = listed_teams(league.settings.team_count);
   for (int t = 1; t <= teams; ++t) out.push_back({team_name(t), {}});
   Group subs{"Substitutes", {}};
   Group others{"Without a team", {}};
@@ -345,7 +342,7 @@ void standings_table(Page& page, const League& lg) {
 
 // The team points after each saved week: a line per team, labelled at its end.
 void season_chart(Page& page, const League& lg, const std::vector<Week>& weeks) {
-  const int teams = team_rows(lg);
+  const int teams = listed_teams(lg.settings.team_count);
   const std::size_t n = weeks.size();
   double low = 0;
   double high = 0;

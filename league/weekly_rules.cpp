@@ -21,6 +21,11 @@ std::optional<int> whole_team_count(const StoredNumber& team_count) {
   return static_cast<int>(v);
 }
 
+int listed_teams(const StoredNumber& team_count) {
+  const int n = whole(team_count.single());
+  return n >= 1 && n <= max_teams ? n : max_teams;
+}
+
 int members_per_team(const LeagueSettings& settings) {
   const double n = std::floor(static_cast<double>(settings.team_size.single()));
   if (!(n > 0)) return 0;

@@ -15,6 +15,10 @@ namespace fairwick::league {
 // The number of teams when it is a whole number the team tables hold (1 to 12).
 std::optional<int> whole_team_count(const StoredNumber& team_count);
 
+// How many teams a listing of the whole league shows: the team count rounded, when the team
+// tables hold that many, else every team table.
+int listed_teams(const StoredNumber& team_count);
+
 // The members a team shows: at most `size` players whose team number is `team` exactly,
 // taken in roster order, then in ascending handicap order (equal handicaps keep roster order).
 // Fewer than `size` players means the team is short.
