@@ -63,7 +63,7 @@ bool same_screen(const console::Screen& a, const console::Screen& b) {
 // The script's keys, counting those that were there before the program waited for them.
 class CountedKeys : public console::KeySource {
  public:
-  std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override {
+  std::optional<console::Key> next_key(std::optional<console::TimePoint> deadline) override {
     const bool ahead = script.key_waiting();
     auto k = script.next_key(deadline);
     taken_ahead += ahead && k.has_value();
@@ -102,7 +102,7 @@ class Recorder : public console::View {
 void script(testing::ScriptedKeys& k, const league::League& lg) {
   const auto press = [&k](const std::string& key) {
     k.hold();
-    k.add(key);
+    k.type(key);
   };
   const auto line = [&press](const std::string& text) {
     for (char ch : text) press(std::string(1, ch));
@@ -146,11 +146,11 @@ void script(testing::ScriptedKeys& k, const league::League& lg) {
   k.type("3\r\r\r\r\r");
   line("2");
   k.hold();  // a week's scores and points pasted into the add-score screen, then back
-  k.add("5");
+  k.type("5");
   for (int p = 1; p <= 96; ++p) {
     k.type(lg.roster.player_name[p] + "\r" + std::to_string(40 + p % 9) + "\rE" + std::to_string(p % 4) +
            "\r");
-    if (p < 96) k.add("C");
+    if (p < 96) k.type("C");
   }
   press("M");
 

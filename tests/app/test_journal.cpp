@@ -235,8 +235,8 @@ TEST(JournalKeeping, WrittenAtTheKeyWaitAfterAChangeAndOnlyThen) {
   run.wired.league.roster.score[1][20] = "77";
   run.wired.league.roster.week_points[2] = 1.5F;
   run.wired.app.session.sheet.match_date = "JULY 1";
-  run.keys.add("A");
-  EXPECT_EQ(run.wired.console.wait_key(), "A");  // the console's own wait calls the keeper
+  run.keys.type("A");
+  EXPECT_EQ(run.wired.console.wait_key(), console::Key::ordinary('A'));  // the console's own wait calls the keeper
   const auto kept = run.on_disk();
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(kept->league, league::format_league(run.wired.league));
@@ -355,7 +355,7 @@ TEST(JournalRecovery, RTakesTheWorkBackAndOtherKeysDoNothing) {
   sheet.match_date = "JUNE 6";
   sheet.sheet_pass = weekly::SheetPass::next_week_first_pair;
   leave_journal(run, earlier, sheet, small_league_file);
-  run.keys.add("Q");  // typed ahead: dropped
+  run.keys.type("Q");  // typed ahead: dropped
   EXPECT_FALSE(run.start("x1\r"));
   EXPECT_EQ(run.row(4), "                     WORK THAT WAS NOT SAVED HAS BEEN FOUND");
   const std::string shown = run.screen();
@@ -444,7 +444,7 @@ TEST(JournalTrouble, AJournalThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
     run.calls.fail(c.call, c.error);
     run.keys.hold();
     run.keys.type(" K");
-    EXPECT_EQ(run.wired.console.wait_key(), "K");
+    EXPECT_EQ(run.wired.console.wait_key(), console::Key::ordinary('K'));
     EXPECT_EQ(run.row(5), "    THE SCREEN BEFORE");
     EXPECT_FALSE(fs::exists(run.journal()));
     EXPECT_EQ(names_in(run.dir.path), (std::set<std::string>{"LEAGDAT"})) << "nothing half-written stays";
@@ -453,7 +453,7 @@ TEST(JournalTrouble, AJournalThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
     run.wired.league.roster.score[1][20] = "72";
     run.calls.fail(c.call, c.error);
     run.keys.type("L");
-    EXPECT_EQ(run.wired.console.wait_key(), "L");
+    EXPECT_EQ(run.wired.console.wait_key(), console::Key::ordinary('L'));
     // And once the disk takes it again, the work is there.
     run.wired.league.roster.score[1][20] = "73";
     run.keeper.at_key_wait();

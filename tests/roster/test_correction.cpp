@@ -20,10 +20,11 @@ using fairwick::testing::TestApp;
 using league::Entry;
 using league::EntryKind;
 
-const std::string down = console::key::special(console::key::scan_down);
-const std::string up = console::key::special(console::key::scan_up);
-const std::string left = console::key::special(console::key::scan_left);
-const std::string right = console::key::special(console::key::scan_right);
+// The arrow keys in a key script: a zero character, then the scan code.
+const std::string down{'\0', static_cast<char>(console::key::scan_down)};
+const std::string up{'\0', static_cast<char>(console::key::scan_up)};
+const std::string left{'\0', static_cast<char>(console::key::scan_left)};
+const std::string right{'\0', static_cast<char>(console::key::scan_right)};
 
 // Two teams of two; SMITH JOHN's twelve scores make the handicap 14.42.
 league::League two_teams() {
@@ -39,17 +40,6 @@ league::League two_teams() {
   return lg;
 }
 
-// Keys in order; a zero character and the one after it are one special key.
-void press(fairwick::testing::ScriptedKeys& keys, const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\0' && i + 1 < text.size()) {
-      keys.add(text.substr(i, 2));
-      ++i;
-    } else {
-      keys.add(text.substr(i, 1));
-    }
-  }
-}
 
 struct CorrectionTest : ::testing::Test {
   TestApp t;
@@ -60,7 +50,7 @@ struct CorrectionTest : ::testing::Test {
 const std::string menu_row_2 = "                        FAIRWICK";
 
 TEST_F(CorrectionTest, ThePlayersRecordAndEveryFieldBelowIt) {
-  press(t.keys, "smi\r");
+  t.keys.type("smi\r");
   EXPECT_TRUE(t.run_from(Step::correct_entries));
   expect_rows(t, 1,
               {
@@ -103,7 +93,7 @@ TEST_F(CorrectionTest, ThePlayersRecordAndEveryFieldBelowIt) {
   TestApp team;
   team.league = two_teams();
   team.league.roster.score[1][1] = "";
-  press(team.keys, "t\r2\r");
+  team.keys.type("t\r2\r");
   EXPECT_TRUE(team.run_from(Step::correct_entries));
   expect_rows(
       team, 3,
@@ -136,7 +126,7 @@ TEST_F(CorrectionTest, EachKindOfFieldIsCorrected) {
   for (const auto& c : cases) {
     TestApp s;
     s.league = two_teams();
-    press(s.keys, "e" + c.keys);
+    s.keys.type("e" + c.keys);
     EXPECT_TRUE(s.run_from(Step::main_menu)) << c.what;
     EXPECT_EQ(league::entry_text(s.league, c.entry), c.after) << c.what;
     EXPECT_EQ(s.row(2), menu_row_2) << c.what;
@@ -144,7 +134,7 @@ TEST_F(CorrectionTest, EachKindOfFieldIsCorrected) {
 }
 
 TEST_F(CorrectionTest, AChangedScoreRecomputesAndShowsTheHandicap) {
-  press(t.keys, "smi\r44\r");
+  t.keys.type("smi\r44\r");
   EXPECT_TRUE(t.run_from(Step::correct_entries));
   league::League expected = two_teams();
   expected.roster.score[1][20] = "44";
@@ -179,7 +169,7 @@ TEST_F(CorrectionTest, ARefusedValueSaysWhyAndEscTakesTheFieldBack) {
     s.league = two_teams();
     const std::string before = league::format_league(s.league);
     // Neither Enter nor a key that moves on takes it; the field keeps what was typed.
-    press(s.keys, c.keys + "\r\t");
+    s.keys.type(c.keys + "\r\t");
     EXPECT_TRUE(s.run_from(Step::correct_entries));
     EXPECT_EQ(s.row(c.row), c.refused_row);
     EXPECT_EQ(s.row(19), c.message);
@@ -189,13 +179,13 @@ TEST_F(CorrectionTest, ARefusedValueSaysWhyAndEscTakesTheFieldBack) {
     // Esc takes the field back to what it was, and the message goes; a second Esc leaves.
     TestApp back;
     back.league = two_teams();
-    press(back.keys, c.keys + "\r\x1b");
+    back.keys.type(c.keys + "\r\x1b");
     EXPECT_TRUE(back.run_from(Step::correct_entries));
     EXPECT_EQ(back.row(c.row), c.row_before);
     EXPECT_EQ(back.row(19), "");
     TestApp gone;
     gone.league = two_teams();
-    press(gone.keys, "e" + c.keys + "\r\x1b\x1b");
+    gone.keys.type("e" + c.keys + "\r\x1b\x1b");
     EXPECT_TRUE(gone.run_from(Step::main_menu));
     EXPECT_EQ(gone.row(2), menu_row_2);
     EXPECT_EQ(league::format_league(gone.league), before);
@@ -208,7 +198,7 @@ TEST_F(CorrectionTest, ARefusedValueSaysWhyAndEscTakesTheFieldBack) {
        }) {
     TestApp s;
     s.league = two_teams();
-    press(s.keys, typed);
+    s.keys.type(typed);
     EXPECT_TRUE(s.run_from(Step::correct_entries));
     EXPECT_EQ(s.row(9), message);
     EXPECT_EQ(s.row(7).substr(0, 20), std::string(20, ' ')) << "asked again";
@@ -220,7 +210,7 @@ TEST_F(CorrectionTest, LeavingBringsTheMainMenuBackExactlyAsItWas) {
   const auto menu_after = [](const std::string& keys) {
     auto m = std::make_unique<TestApp>();
     m->league = two_teams();
-    press(m->keys, "3" + std::string("2\r") + keys);
+    m->keys.type("3" + std::string("2\r") + keys);
     EXPECT_TRUE(m->run_from(Step::main_menu)) << keys;
     return m;
   };
@@ -252,8 +242,7 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
   t.files.files[league::league_file_name] = league::format_league(t.league);
   const std::string file_before = t.files.files[league::league_file_name];
   // The newest score and the team's points put right, then team 1 listed.
-  press(t.keys,
-        "esmi\r44\rqet\r1\r30\rq7"
+  t.keys.type("esmi\r44\rqet\r1\r30\rq7"
         "1\r");
   EXPECT_TRUE(t.run_from(Step::main_menu));
   EXPECT_EQ(t.row(6), "                    9        SMITH JOHN        0       44");
@@ -261,8 +250,7 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
 
   // The statistics printout, the save, then the weekly sheet with team 1's line-up from its
   // listing.
-  press(t.keys,
-        "\rspr"
+  t.keys.type("\rspr"
         "xs");
   EXPECT_TRUE(t.run_from(Step::main_menu));
   EXPECT_NE(t.port.bytes.find("86 44 ,POINTS-12,HDCP- 9 \r\n"), std::string::npos) << t.port.bytes;
@@ -272,8 +260,7 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
   EXPECT_EQ(saved.roster.handicap[1], t.league.roster.handicap[1]);
   EXPECT_EQ(saved.teams.team_points[1], "30");
   t.port.bytes.clear();
-  press(t.keys,
-        "rPy"
+  t.keys.type("rPy"
         "JUNE 3\r"
         "s"
         "1\r2\r");
@@ -284,7 +271,7 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
   // Without the save, X drops them.
   TestApp dropped;
   dropped.files.files[league::league_file_name] = file_before;
-  press(dropped.keys, "9esmi\r44\rqxx");
+  dropped.keys.type("9esmi\r44\rqxx");
   EXPECT_FALSE(dropped.run_program());
   EXPECT_EQ(dropped.files.files[league::league_file_name], file_before);
 }
