@@ -75,6 +75,8 @@ std::string input_text_until(console::Console& c, std::string_view prompt, bool 
   }
 }
 
-bool is_yes(console::Key key) { return key == console::Key::ordinary('Y') || key == console::Key::ordinary('y'); }
+bool is_yes(console::Key key) {
+  return key == console::Key::ordinary('Y') || key == console::Key::ordinary('y');
+}
 
 }  // namespace fairwick::app

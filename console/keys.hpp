@@ -14,7 +14,9 @@ using TimePoint = Clock::time_point;
 class Key {
  public:
   static constexpr Key ordinary(char byte) { return Key(static_cast<std::uint8_t>(byte)); }
-  static constexpr Key special(std::uint8_t scan) { return Key(static_cast<std::uint16_t>(special_bit | scan)); }
+  static constexpr Key special(std::uint8_t scan) {
+    return Key(static_cast<std::uint16_t>(special_bit | scan));
+  }
 
   constexpr bool is_special() const { return (code_ & special_bit) != 0; }
   // The code-page byte of an ordinary key; a special key types none and gives '\0'.
@@ -40,9 +42,10 @@ inline constexpr std::uint8_t scan_home = 71, scan_end = 79, scan_insert = 82, s
 inline constexpr std::uint8_t scan_page_up = 73, scan_page_down = 81;
 inline constexpr std::uint8_t scan_f1 = 59;  // F1 to F10 are 59 to 68
 inline constexpr std::uint8_t scan_f11 = 133, scan_f12 = 134;
-inline constexpr Key up = Key::special(scan_up), down = Key::special(scan_down), left = Key::special(scan_left),
-                     right = Key::special(scan_right);
-inline constexpr Key home = Key::special(scan_home), end = Key::special(scan_end), insert = Key::special(scan_insert),
+inline constexpr Key up = Key::special(scan_up), down = Key::special(scan_down),
+                     left = Key::special(scan_left), right = Key::special(scan_right);
+inline constexpr Key home = Key::special(scan_home), end = Key::special(scan_end),
+                     insert = Key::special(scan_insert),
                      del = Key::special(scan_delete);  // Delete
 inline constexpr Key page_up = Key::special(scan_page_up), page_down = Key::special(scan_page_down);
 inline constexpr Key f1 = Key::special(scan_f1), f11 = Key::special(scan_f11), f12 = Key::special(scan_f12);

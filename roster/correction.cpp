@@ -168,7 +168,8 @@ Step correct_fields(App& app, const std::vector<Field>& fields, int at, const st
       }
       typed.reset();
     } else {
-      if (is_typed_character(key) && typed->size() < static_cast<std::size_t>(f.width)) *typed += key.character();
+      if (is_typed_character(key) && typed->size() < static_cast<std::size_t>(f.width))
+        *typed += key.character();
       continue;
     }
 

@@ -102,7 +102,7 @@ class Recorder : public console::View {
 void script(testing::ScriptedKeys& k, const league::League& lg) {
   const auto press = [&k](const std::string& key) {
     k.hold();
-    k.type(key);
+    k.add(key);
   };
   const auto line = [&press](const std::string& text) {
     for (char ch : text) press(std::string(1, ch));
@@ -146,11 +146,11 @@ void script(testing::ScriptedKeys& k, const league::League& lg) {
   k.type("3\r\r\r\r\r");
   line("2");
   k.hold();  // a week's scores and points pasted into the add-score screen, then back
-  k.type("5");
+  k.add("5");
   for (int p = 1; p <= 96; ++p) {
     k.type(lg.roster.player_name[p] + "\r" + std::to_string(40 + p % 9) + "\rE" + std::to_string(p % 4) +
            "\r");
-    if (p < 96) k.type("C");
+    if (p < 96) k.add("C");
   }
   press("M");
 

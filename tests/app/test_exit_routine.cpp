@@ -35,12 +35,12 @@ struct ExitTest : ::testing::Test {
   TestApp t;
   void SetUp() override {
     t.files.files[league::league_file_name] = small_league_file;
-    t.keys.type("9");  // past the title
+    t.keys.add("9");  // past the title
   }
 };
 
 TEST_F(ExitTest, ScreenAndColours) {
-  t.keys.type("x");
+  t.keys.add("x");
   EXPECT_TRUE(t.run_program());
   expect_rows(t, 1, exit_rows);
   for (int r : {5, 6}) {
@@ -73,7 +73,7 @@ TEST_F(ExitTest, KeysOfTheExitRoutine) {
   };
   for (const auto& c : cases) {
     TestApp e;
-    e.keys.type(c.key);
+    e.keys.add(c.key);
     EXPECT_EQ(exit_routine(e.app), c.next) << c.key;
     EXPECT_EQ(e.row(2), "") << "the screen is cleared";
   }
@@ -88,8 +88,8 @@ TEST_F(ExitTest, SaveShowsTheMessageAndTheRoutineAgain) {
   EXPECT_EQ(t.files.files[league::league_file_name], small_league_file);
 
   t.league.roster.player_name[1] = "CHANGED";
-  t.keys.type("s");
-  t.keys.type("X");
+  t.keys.add("s");
+  t.keys.add("X");
   EXPECT_FALSE(t.run_from(Step::exit_routine));
   EXPECT_NE(t.files.files[league::league_file_name].find("CHANGED"), std::string::npos);
   EXPECT_EQ(t.files.files.count(league::backup_file_name), 0u);
@@ -97,7 +97,7 @@ TEST_F(ExitTest, SaveShowsTheMessageAndTheRoutineAgain) {
 
 TEST_F(ExitTest, SavedMessage) {
   TestApp s;
-  s.keys.type("K");  // ends the two seconds early and is then taken by the exit routine
+  s.keys.add("K");  // ends the two seconds early and is then taken by the exit routine
   EXPECT_EQ(save_current_data(s.app), Step::exit_routine);
   EXPECT_EQ(s.row(10), "                       CURRENT DATA HAS BEEN SAVED");
   EXPECT_EQ(s.keys.elapsed(), 0);
@@ -112,7 +112,7 @@ TEST_F(ExitTest, AFailedSaveSaysSoAndKeepsTheFile) {
   EXPECT_EQ(t.row(12), "                   THE FILE LEAGDAT HAS BEEN LEFT AS IT WAS.");
   EXPECT_EQ(t.files.files[league::league_file_name], small_league_file);
   t.keys.hold();
-  t.keys.type(" ");
+  t.keys.add(" ");
   EXPECT_TRUE(t.run_from(Step::save_current_data));
   EXPECT_EQ(t.row(2), "                              PRINT ROUTINE") << "the recovery goes on";
 }
@@ -121,15 +121,15 @@ TEST_F(ExitTest, AnIncompleteFileIsReportedAndKeptOnTheFirstSave) {
   const std::string full = small_league_file;
   const std::string cut = full.substr(0, full.size() - 8);
   t.files.files[league::league_file_name] = cut;
-  t.keys.type(" ");  // pressed during the title: it must not dismiss the notice unseen
+  t.keys.add(" ");  // pressed during the title: it must not dismiss the notice unseen
   t.keys.hold();
-  t.keys.type(" ");  // past the notice
+  t.keys.add(" ");  // past the notice
   t.keys.type("xS");
   EXPECT_TRUE(t.run_program());
   EXPECT_EQ(t.files.files[league::backup_file_name], cut);
   EXPECT_EQ(t.league.players(), 1);
 
-  t.keys.type("S");  // a second save keeps the backup as it was
+  t.keys.add("S");  // a second save keeps the backup as it was
   EXPECT_TRUE(t.run_from(Step::exit_routine));
   EXPECT_EQ(t.files.files[league::backup_file_name], cut);
 }
@@ -152,7 +152,7 @@ TEST(ErrorRecovery, IncompleteNotice) {
   TestApp again;
   again.files.files[league::league_file_name] = std::string(small_league_file).substr(0, 150);
   again.files.files[league::backup_file_name] = "EARLIER";
-  again.keys.type("9");  // past the title
+  again.keys.add("9");  // past the title
   again.keys.hold();
   again.keys.type(" xS");
   EXPECT_TRUE(again.run_program());
@@ -173,14 +173,14 @@ TEST(ErrorRecovery, MissingFileEndsAfterEightSeconds) {
   EXPECT_NE(t.app.farewell.find("LEAGDAT"), std::string::npos);
 
   TestApp early;
-  early.keys.type("A");  // ends the title, but not the message
+  early.keys.add("A");  // ends the title, but not the message
   EXPECT_FALSE(early.run_program());
   EXPECT_EQ(early.keys.elapsed(), 8);
 
   TestApp ended;
-  ended.keys.type("A");
+  ended.keys.add("A");
   ended.keys.hold();
-  ended.keys.type("B");  // pressed once the message shows: ends it
+  ended.keys.add("B");  // pressed once the message shows: ends it
   EXPECT_FALSE(ended.run_program());
   EXPECT_EQ(ended.keys.elapsed(), 0);
 }
@@ -212,7 +212,7 @@ TEST(PrinterRecovery, NotReadyShowsTheMessageAndRetriesUntilTaken) {
 TEST(PrinterRecovery, EscapeAbandonsThePrintout) {
   TestApp t;
   t.port.not_ready_sends = 1000000;
-  t.keys.type("A");
+  t.keys.add("A");
   t.keys.add(console::key::escape);
   EXPECT_THROW(t.printer.print_text("HELLO"), Failure);
   EXPECT_EQ(t.port.bytes, "");

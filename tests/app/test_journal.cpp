@@ -235,8 +235,9 @@ TEST(JournalKeeping, WrittenAtTheKeyWaitAfterAChangeAndOnlyThen) {
   run.wired.league.roster.score[1][20] = "77";
   run.wired.league.roster.week_points[2] = 1.5F;
   run.wired.app.session.sheet.match_date = "JULY 1";
-  run.keys.type("A");
-  EXPECT_EQ(run.wired.console.wait_key(), console::Key::ordinary('A'));  // the console's own wait calls the keeper
+  run.keys.add("A");
+  EXPECT_EQ(run.wired.console.wait_key(),
+            console::Key::ordinary('A'));  // the console's own wait calls the keeper
   const auto kept = run.on_disk();
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(kept->league, league::format_league(run.wired.league));
@@ -355,7 +356,7 @@ TEST(JournalRecovery, RTakesTheWorkBackAndOtherKeysDoNothing) {
   sheet.match_date = "JUNE 6";
   sheet.sheet_pass = weekly::SheetPass::next_week_first_pair;
   leave_journal(run, earlier, sheet, small_league_file);
-  run.keys.type("Q");  // typed ahead: dropped
+  run.keys.add("Q");  // typed ahead: dropped
   EXPECT_FALSE(run.start("x1\r"));
   EXPECT_EQ(run.row(4), "                     WORK THAT WAS NOT SAVED HAS BEEN FOUND");
   const std::string shown = run.screen();

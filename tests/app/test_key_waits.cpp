@@ -139,7 +139,7 @@ TEST(KeyWaits, AMessageTakesTheKeyPressedAsItIsDrawn) {
     t.keys.script.type("ab");  // typed before the message: dropped
     bool pressed = false;
     t.view.on_show = [&](const console::Screen& s) {
-      if (!pressed && shows(s, c.message)) t.keys.script.type(" ");
+      if (!pressed && shows(s, c.message)) t.keys.script.add(" ");
       pressed = pressed || shows(s, c.message);
     };
     Next next = Step::main_menu;

@@ -53,7 +53,7 @@ struct MainMenuTest : ::testing::Test {
 };
 
 TEST_F(MainMenuTest, TitleThenMenuWithItsColours) {
-  t.keys.type("9");  // ends the title pause; the menu ignores it
+  t.keys.add("9");  // ends the title pause; the menu ignores it
   EXPECT_TRUE(t.run_program());
   EXPECT_EQ(t.keys.elapsed(), 0);
   expect_rows(t, 1, main_menu_rows);
@@ -98,16 +98,16 @@ TEST_F(MainMenuTest, KeyFilterAndMapping) {
     // Ignored keys first: they change nothing and the wait goes on.
     for (const std::string& ignored : std::vector<std::string>{
              "9", "0", " ", "\r", "\x1b", "Q", std::string("\0P", 2), std::string("\0;", 2)}) {
-      m.keys.type(ignored);
+      m.keys.add(ignored);
     }
-    m.keys.type(a.key);
+    m.keys.add(a.key);
     EXPECT_EQ(main_menu(m.app), a.next) << a.key;
     EXPECT_EQ(m.row(1), "") << "the screen is cleared";
   }
 }
 
 TEST_F(MainMenuTest, AKeyTypedDuringTheTitleReachesTheMenu) {
-  t.keys.type("x");
+  t.keys.add("x");
   EXPECT_TRUE(t.run_program());
   EXPECT_EQ(t.row(2), "                                EXIT ROUTINE");
 }
@@ -122,13 +122,13 @@ TEST_F(MainMenuTest, UpdateAllHandicaps) {
 
   t.league.roster.handicap[1] = "1";
   t.league.roster.handicap[2] = "2";
-  t.keys.type("y");
+  t.keys.add("y");
   EXPECT_TRUE(t.run_from(Step::update_all_handicaps));
   EXPECT_EQ(t.row(11), "                                  UPDATE COMPLETE");
   EXPECT_EQ(t.row(13), "                                  PRESS ANY KEY");
   EXPECT_EQ(t.league.roster.handicap[1], "14.42");
   EXPECT_EQ(t.league.roster.handicap[2], "5.011998");
-  t.keys.type(" ");
+  t.keys.add(" ");
   EXPECT_TRUE(t.run_from(Step::main_menu));  // the key after the completion leads to the menu
 }
 
@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, UpdateAnsweredWithAnythingButYChangesNothing) {
     TestApp u;
     league::parse_league(small_league_file, u.league);
     u.league.roster.handicap[1] = "1";
-    u.keys.type(answer);
+    u.keys.add(answer);
     EXPECT_TRUE(u.run_from(Step::update_all_handicaps));
     expect_rows(u, 1, main_menu_rows);
     EXPECT_EQ(u.league.roster.handicap[1], "1");
@@ -147,14 +147,14 @@ TEST_F(MainMenuTest, UpdateAnsweredWithAnythingButYChangesNothing) {
 TEST_F(MainMenuTest, UpdateWithoutPlayersOrWithAnotherMethod) {
   TestApp empty;
   empty.league.settings.handicap_method = 20;
-  empty.keys.type("Y");
+  empty.keys.add("Y");
   EXPECT_TRUE(empty.run_from(Step::update_all_handicaps));
   EXPECT_EQ(empty.row(11), "                                  UPDATE COMPLETE");
 
-  t.keys.type("9");
+  t.keys.add("9");
   t.run_program();
   t.league.settings.handicap_method = 10;
-  t.keys.type("Y");
+  t.keys.add("Y");
   EXPECT_TRUE(t.run_from(Step::update_all_handicaps));
   EXPECT_EQ(t.row(11), "                                  UPDATE COMPLETE");
   EXPECT_EQ(t.league.roster.handicap[1], "14.42");  // as loaded

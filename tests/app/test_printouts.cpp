@@ -39,9 +39,9 @@ TEST_F(PrintoutsTest, EachWeekOfTheSheetIsOnePrintoutEndedBeforeTheDialogueGoesO
 TEST_F(PrintoutsTest, EscapeAtThePrinterMessageGivesThePrintoutUp) {
   t.port.not_ready_sends = 1000000;
   t.keys.type("yJUNE 3\rs1\r2\r");
-  t.keys.type("\x1b");
+  t.keys.add("\x1b");
   t.keys.hold();
-  t.keys.type(" ");  // past the screen that says why the printout stopped
+  t.keys.add(" ");  // past the screen that says why the printout stopped
   EXPECT_TRUE(t.run_from(Step::print_routine));
   ASSERT_EQ(t.port.printouts.size(), 1u);
   EXPECT_EQ(t.port.printouts[0].state, Printout::cancelled);
@@ -56,7 +56,7 @@ TEST_F(PrintoutsTest, EscapeAtThePrinterMessageGivesThePrintoutUp) {
 }
 
 TEST_F(PrintoutsTest, TheStatisticsListingIsOnePrintoutAndAFailureCancelsIt) {
-  t.keys.type("p");
+  t.keys.add("p");
   EXPECT_TRUE(t.run_from(Step::setup_utilities));
   ASSERT_EQ(t.port.printouts.size(), 1u);
   EXPECT_EQ(t.port.printouts[0].title, "FAIRWICK statistics");
@@ -66,8 +66,8 @@ TEST_F(PrintoutsTest, TheStatisticsListingIsOnePrintoutAndAFailureCancelsIt) {
   TestApp f;
   f.league = t.league;
   f.port.failing_sends = 1;
-  f.keys.type("p");
-  f.keys.type(" ");  // print again from player 1
+  f.keys.add("p");
+  f.keys.add(" ");  // print again from player 1
   EXPECT_TRUE(f.run_from(Step::setup_utilities));
   ASSERT_EQ(f.port.printouts.size(), 2u);
   EXPECT_EQ(f.port.printouts[0].state, Printout::cancelled);
@@ -95,7 +95,7 @@ TEST_F(PrintoutsTest, TheEndOfAPrintoutIsWaitedForAndMayFail) {
   printing::Printer printer(port, [&] { printer_not_ready(t.console); });
   App a{t.console, printer, t.league, t.files};
   port.not_ready_ends = 2;
-  t.keys.type("p");
+  t.keys.add("p");
   EXPECT_THROW(run(a, Step::setup_utilities), fairwick::testing::ScriptEnded);
   EXPECT_EQ(port.not_ready_ends, 0);
   ASSERT_EQ(port.printouts.size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(PrintoutsTest, TheEndOfAPrintoutIsWaitedForAndMayFail) {
   EXPECT_EQ(t.row(2), "                              SET-UP UTILITIES");
 
   port.refuse = true;
-  t.keys.type("p");
+  t.keys.add("p");
   EXPECT_THROW(run(a, Step::setup_utilities), fairwick::testing::ScriptEnded);
   ASSERT_EQ(port.printouts.size(), 2u);
   EXPECT_EQ(port.printouts[1].state, Printout::cancelled);

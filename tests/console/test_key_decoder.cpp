@@ -91,7 +91,9 @@ TEST(KeyDecoder, SequencesThatAreNoKeysAreSwallowedWhole) {
       {"huge number", "\x1b[99999999999999999999~z", {ch('z')}},
       {"an ESC inside a sequence starts a new one", "\x1b[1\x1b[B", {sp(key::scan_down)}},
       {"a control byte inside a sequence is a key", "\x1b[1\r", {ch('\r')}},
-      {"keypad in application mode", "\x1bOM\x1bOp\x1bOy\x1bOk\x1bOm", {ch('\r'), ch('0'), ch('9'), ch('+'), ch('-')}},
+      {"keypad in application mode",
+       "\x1bOM\x1bOp\x1bOy\x1bOk\x1bOm",
+       {ch('\r'), ch('0'), ch('9'), ch('+'), ch('-')}},
   });
 }
 

@@ -95,7 +95,7 @@ TEST_F(PromptTest, EditingKeysAndLimits) {
   keys.type("ABC");
   keys.add(key::escape);  // takes back the whole line
   keys.add(key::left);
-  keys.type("\x03");
+  keys.add("\x03");
   keys.type("DE\r");
   EXPECT_EQ(c.input_text(""), "DE");
   EXPECT_EQ(row(1), "? DE");
@@ -129,7 +129,7 @@ TEST_F(PromptTest, KeepRowLeavesTheCursorBehindTheText) {
 TEST(Keys, APauseLeavesItsKeyWaiting) {
   ScriptedKeys keys;
   Console c{keys, nullptr};
-  keys.type("3");
+  keys.add("3");
   c.pause(3);
   EXPECT_EQ(keys.elapsed(), 0);
   EXPECT_EQ(c.wait_key(), Key::ordinary('3'));
@@ -141,8 +141,8 @@ TEST(Keys, APauseLeavesItsKeyWaiting) {
 TEST(Keys, WaitingForEscapeKeepsOtherKeys) {
   ScriptedKeys keys;
   Console c{keys, nullptr};
-  keys.type("A");
-  keys.type("B");
+  keys.add("A");
+  keys.add("B");
   EXPECT_FALSE(c.wait_for_escape(1));
   EXPECT_EQ(keys.elapsed(), 1);
   keys.add(key::escape);

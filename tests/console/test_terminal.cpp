@@ -123,8 +123,8 @@ TEST_F(TerminalTest, KeysTypedComeOutDecoded) {
   std::vector<std::optional<Key>> keys;
   keys.reserve(5);
   for (int i = 0; i < 5; ++i) keys.push_back(term.next_key(soon()));
-  EXPECT_EQ(keys, (std::vector<std::optional<Key>>{key::up, Key::ordinary('q'), key::enter, Key::ordinary('\x03'),
-                                                   Key::ordinary('\x82')}));
+  EXPECT_EQ(keys, (std::vector<std::optional<Key>>{key::up, Key::ordinary('q'), key::enter,
+                                                   Key::ordinary('\x03'), Key::ordinary('\x82')}));
   type("\x1b");
   EXPECT_EQ(term.next_key(soon()), key::escape);  // decided by the Esc timeout in the wait
 }
@@ -283,7 +283,8 @@ TEST_F(TerminalTest, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
       term.show(screen);
       std::raise(SIGTSTP);
       // Continued: the repaint comes from the key wait; the test ends it with a key.
-      while (term.next_key(Clock::now() + std::chrono::seconds(10)).value_or(Key::ordinary('q')) != Key::ordinary('q')) {
+      while (term.next_key(Clock::now() + std::chrono::seconds(10)).value_or(Key::ordinary('q')) !=
+             Key::ordinary('q')) {
       }
     }
     ::_exit(0);

@@ -81,7 +81,7 @@ Session run_keys(const std::vector<std::string>& keys, bool ahead) {
   if (ahead) script.hold();
   for (const std::string& k : keys) {
     if (!ahead) script.hold();
-    script.type(k);
+    script.add(k);
   }
   try {
     app::run(w.app, app::Step::main_menu);

@@ -18,7 +18,7 @@ using testing::type_record;
 struct AddPlayerTest : testing::SmallLeagueTest {};
 
 TEST_F(AddPlayerTest, TheScreenAndRefusedNames) {
-  t.keys.type("4");
+  t.keys.add("4");
   t.keys.type("3RD\r\r  \r.dot\r");
   EXPECT_TRUE(t.run_from(Step::main_menu));
   expect_rows(t, 1,
@@ -49,7 +49,7 @@ TEST_F(AddPlayerTest, PlayersUntilEnd) {
   for (const std::string end : {"end", "END"}) {
     TestApp s;
     league::parse_league(fairwick::testing::small_league_file, s.league);
-    s.keys.type("4");
+    s.keys.add("4");
     s.keys.type(end + "\r");
     EXPECT_TRUE(s.run_from(Step::main_menu));
     EXPECT_EQ(s.row(2), "                        FAIRWICK") << end;
@@ -57,7 +57,7 @@ TEST_F(AddPlayerTest, PlayersUntilEnd) {
   }
 
   // Lower case is taken and upper-cased; "End" is a name; a quoted comma stays in the name.
-  t.keys.type("4");
+  t.keys.add("4");
   t.keys.type("smith\r");
   type_record(t.keys, "3");
   t.keys.type("End\r");
@@ -100,7 +100,7 @@ TEST_F(AddPlayerTest, AFullRoster) {
   t.league.roster.player_count = 99;
   t.keys.type("last\r");
   type_record(t.keys, "S");
-  t.keys.type("x");
+  t.keys.add("x");
   EXPECT_EQ(add_players(t.app), Step::main_menu);
   EXPECT_EQ(t.league.players(), 100);
   EXPECT_EQ(t.league.roster.player_name[100], "LAST");
@@ -110,7 +110,7 @@ TEST_F(AddPlayerTest, AFullRoster) {
 
   TestApp full;
   full.league = fairwick::testing::full_league();
-  full.keys.type("\r");
+  full.keys.add("\r");
   EXPECT_EQ(add_players(full.app), Step::main_menu);
   EXPECT_EQ(full.league.roster.player_count, 100);
   EXPECT_EQ(full.row(3), "      SORRY, THE FILE IS FULL");
@@ -119,7 +119,7 @@ TEST_F(AddPlayerTest, AFullRoster) {
   TestApp nearly;
   nearly.league = fairwick::testing::full_league();
   nearly.league.roster.player_count = 99.6f;
-  nearly.keys.type("m");
+  nearly.keys.add("m");
   EXPECT_EQ(add_players(nearly.app), Step::main_menu);
   EXPECT_EQ(nearly.row(3), "      SORRY, THE FILE IS FULL");
 }

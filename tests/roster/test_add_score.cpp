@@ -161,7 +161,7 @@ TEST_F(AddScoreTest, WhereTheMenuLeads) {
     TestApp s;
     s.league = t.league;
     s.keys.type("q\r");
-    s.keys.type(c.key);
+    s.keys.add(c.key);
     EXPECT_EQ(add_score(s.app, 2), c.next) << c.key;
   }
 }

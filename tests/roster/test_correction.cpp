@@ -40,6 +40,8 @@ league::League two_teams() {
   return lg;
 }
 
+// Keys in order; a zero character and the one after it are one special key.
+void press(fairwick::testing::ScriptedKeys& keys, const std::string& text) { keys.type(text); }
 
 struct CorrectionTest : ::testing::Test {
   TestApp t;
@@ -50,7 +52,7 @@ struct CorrectionTest : ::testing::Test {
 const std::string menu_row_2 = "                        FAIRWICK";
 
 TEST_F(CorrectionTest, ThePlayersRecordAndEveryFieldBelowIt) {
-  t.keys.type("smi\r");
+  press(t.keys, "smi\r");
   EXPECT_TRUE(t.run_from(Step::correct_entries));
   expect_rows(t, 1,
               {
@@ -93,7 +95,7 @@ TEST_F(CorrectionTest, ThePlayersRecordAndEveryFieldBelowIt) {
   TestApp team;
   team.league = two_teams();
   team.league.roster.score[1][1] = "";
-  team.keys.type("t\r2\r");
+  press(team.keys, "t\r2\r");
   EXPECT_TRUE(team.run_from(Step::correct_entries));
   expect_rows(
       team, 3,
@@ -126,7 +128,7 @@ TEST_F(CorrectionTest, EachKindOfFieldIsCorrected) {
   for (const auto& c : cases) {
     TestApp s;
     s.league = two_teams();
-    s.keys.type("e" + c.keys);
+    press(s.keys, "e" + c.keys);
     EXPECT_TRUE(s.run_from(Step::main_menu)) << c.what;
     EXPECT_EQ(league::entry_text(s.league, c.entry), c.after) << c.what;
     EXPECT_EQ(s.row(2), menu_row_2) << c.what;
@@ -134,7 +136,7 @@ TEST_F(CorrectionTest, EachKindOfFieldIsCorrected) {
 }
 
 TEST_F(CorrectionTest, AChangedScoreRecomputesAndShowsTheHandicap) {
-  t.keys.type("smi\r44\r");
+  press(t.keys, "smi\r44\r");
   EXPECT_TRUE(t.run_from(Step::correct_entries));
   league::League expected = two_teams();
   expected.roster.score[1][20] = "44";
@@ -169,7 +171,7 @@ TEST_F(CorrectionTest, ARefusedValueSaysWhyAndEscTakesTheFieldBack) {
     s.league = two_teams();
     const std::string before = league::format_league(s.league);
     // Neither Enter nor a key that moves on takes it; the field keeps what was typed.
-    s.keys.type(c.keys + "\r\t");
+    press(s.keys, c.keys + "\r\t");
     EXPECT_TRUE(s.run_from(Step::correct_entries));
     EXPECT_EQ(s.row(c.row), c.refused_row);
     EXPECT_EQ(s.row(19), c.message);
@@ -179,13 +181,13 @@ TEST_F(CorrectionTest, ARefusedValueSaysWhyAndEscTakesTheFieldBack) {
     // Esc takes the field back to what it was, and the message goes; a second Esc leaves.
     TestApp back;
     back.league = two_teams();
-    back.keys.type(c.keys + "\r\x1b");
+    press(back.keys, c.keys + "\r\x1b");
     EXPECT_TRUE(back.run_from(Step::correct_entries));
     EXPECT_EQ(back.row(c.row), c.row_before);
     EXPECT_EQ(back.row(19), "");
     TestApp gone;
     gone.league = two_teams();
-    gone.keys.type("e" + c.keys + "\r\x1b\x1b");
+    press(gone.keys, "e" + c.keys + "\r\x1b\x1b");
     EXPECT_TRUE(gone.run_from(Step::main_menu));
     EXPECT_EQ(gone.row(2), menu_row_2);
     EXPECT_EQ(league::format_league(gone.league), before);
@@ -198,7 +200,7 @@ TEST_F(CorrectionTest, ARefusedValueSaysWhyAndEscTakesTheFieldBack) {
        }) {
     TestApp s;
     s.league = two_teams();
-    s.keys.type(typed);
+    press(s.keys, typed);
     EXPECT_TRUE(s.run_from(Step::correct_entries));
     EXPECT_EQ(s.row(9), message);
     EXPECT_EQ(s.row(7).substr(0, 20), std::string(20, ' ')) << "asked again";
@@ -210,7 +212,7 @@ TEST_F(CorrectionTest, LeavingBringsTheMainMenuBackExactlyAsItWas) {
   const auto menu_after = [](const std::string& keys) {
     auto m = std::make_unique<TestApp>();
     m->league = two_teams();
-    m->keys.type("3" + std::string("2\r") + keys);
+    press(m->keys, "3" + std::string("2\r") + keys);
     EXPECT_TRUE(m->run_from(Step::main_menu)) << keys;
     return m;
   };
@@ -242,7 +244,8 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
   t.files.files[league::league_file_name] = league::format_league(t.league);
   const std::string file_before = t.files.files[league::league_file_name];
   // The newest score and the team's points put right, then team 1 listed.
-  t.keys.type("esmi\r44\rqet\r1\r30\rq7"
+  press(t.keys,
+        "esmi\r44\rqet\r1\r30\rq7"
         "1\r");
   EXPECT_TRUE(t.run_from(Step::main_menu));
   EXPECT_EQ(t.row(6), "                    9        SMITH JOHN        0       44");
@@ -250,7 +253,8 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
 
   // The statistics printout, the save, then the weekly sheet with team 1's line-up from its
   // listing.
-  t.keys.type("\rspr"
+  press(t.keys,
+        "\rspr"
         "xs");
   EXPECT_TRUE(t.run_from(Step::main_menu));
   EXPECT_NE(t.port.bytes.find("86 44 ,POINTS-12,HDCP- 9 \r\n"), std::string::npos) << t.port.bytes;
@@ -260,7 +264,8 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
   EXPECT_EQ(saved.roster.handicap[1], t.league.roster.handicap[1]);
   EXPECT_EQ(saved.teams.team_points[1], "30");
   t.port.bytes.clear();
-  t.keys.type("rPy"
+  press(t.keys,
+        "rPy"
         "JUNE 3\r"
         "s"
         "1\r2\r");
@@ -271,7 +276,7 @@ TEST_F(CorrectionTest, CorrectedValuesReachTheListingThePrintoutAndTheSave) {
   // Without the save, X drops them.
   TestApp dropped;
   dropped.files.files[league::league_file_name] = file_before;
-  dropped.keys.type("9esmi\r44\rqxx");
+  press(dropped.keys, "9esmi\r44\rqxx");
   EXPECT_FALSE(dropped.run_program());
   EXPECT_EQ(dropped.files.files[league::league_file_name], file_before);
 }

@@ -36,7 +36,7 @@ TEST_F(NewLeagueTest, AnyKeyButYesLeavesTheLeagueAlone) {
   for (const std::string key : {"N", "n", "\r", "1"}) {
     TestApp s;
     league::parse_league(fairwick::testing::small_league_file, s.league);
-    s.keys.type(key);
+    s.keys.add(key);
     EXPECT_EQ(start_new_league(s.app), Step::main_menu) << key;
     EXPECT_EQ(league::format_league(s.league), before) << key;
     EXPECT_EQ(s.row(1), "") << "the screen is cleared";
@@ -44,7 +44,7 @@ TEST_F(NewLeagueTest, AnyKeyButYesLeavesTheLeagueAlone) {
 }
 
 TEST_F(NewLeagueTest, SettingsInOrder) {
-  t.keys.type("y");
+  t.keys.add("y");
   t.keys.type("friday league\rfri\r4\r2\r18\r72\r20\rann 555\rbob 556\rcy 557\r");
   EXPECT_TRUE(t.run_from(Step::new_league));
   expect_rows(t, 1,
@@ -78,7 +78,7 @@ TEST_F(NewLeagueTest, SettingsInOrder) {
 // Counts the tables cannot hold, a handicap method other than 13 or 20 and a player count
 // outside 1 to 100 (or not whole) are asked again with the same prompt.
 TEST_F(NewLeagueTest, AnswersThatAreAskedAgain) {
-  t.keys.type("Y");
+  t.keys.add("Y");
   t.keys.type("x\rx\r0\r13\r1.5\rS\r04\r11\r0\r10\r9\r36\r12\r0\r21\r13\r\r\r\r");
   t.keys.type("0\r101\r2.5\r-1\r1\r");
   EXPECT_TRUE(t.run_from(Step::new_league));
@@ -94,7 +94,7 @@ TEST_F(NewLeagueTest, AnswersThatAreAskedAgain) {
 }
 
 TEST_F(NewLeagueTest, RefusalRowsOfTheSettings) {
-  t.keys.type("y");
+  t.keys.add("y");
   t.keys.type("a\rb\r13\r4\r2\r18\r72\r21\r20\r");
   EXPECT_TRUE(t.run_from(Step::new_league));
   EXPECT_EQ(t.row(3), "    ENTER THE NUMBER OF TEAMS? 13");
@@ -108,7 +108,7 @@ TEST_F(NewLeagueTest, RefusalRowsOfTheSettings) {
 }
 
 TEST_F(NewLeagueTest, ThePlayerCountQuestionIsAskedAgain) {
-  t.keys.type("y");
+  t.keys.add("y");
   t.keys.type("a\rb\r4\r2\r18\r72\r20\rp\rs\rh\r0\r2.5\r");
   EXPECT_TRUE(t.run_from(Step::new_league));
   expect_rows(t, 11,
@@ -182,8 +182,8 @@ TEST_F(NewLeagueTest, TheRecordScreen) {
 
 // From the main menu: three players, one of them typed in quotes with a comma in his name.
 void type_three_players(fairwick::testing::ScriptedKeys& keys) {
-  keys.type("1");
-  keys.type("y");
+  keys.add("1");
+  keys.add("y");
   type_settings(keys, "3");
   keys.type("smith\r");
   type_record(keys, "1");

@@ -223,7 +223,7 @@ TEST(PlayerListing, EachPagePauseWaitsForItsOwnKey) {
   twice.league = league_of(36);
   for (const char* k : {"1", "\r"}) {
     twice.keys.hold();
-    twice.keys.type(k);
+    twice.keys.add(k);
   }
   EXPECT_THROW(player_listing(twice.app), fairwick::testing::ScriptEnded);
   ASSERT_EQ(twice.pauses().size(), 4u);

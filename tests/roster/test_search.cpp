@@ -17,7 +17,7 @@ struct SearchTest : testing::SmallLeagueTest {};
 
 TEST_F(SearchTest, AMatchShowsThePlayerAndTheResultMenu) {
   t.keys.type("jon\r");
-  t.keys.type("r");
+  t.keys.add("r");
   EXPECT_EQ(search_player(t.app), Step::main_menu);
   expect_rows(t, 1,
               {
@@ -45,7 +45,7 @@ TEST_F(SearchTest, ResultKeysAndTheDirectRouteToAScore) {
     TestApp s;
     league::parse_league(fairwick::testing::small_league_file, s.league);
     s.keys.type("\r");
-    s.keys.type(k.key);
+    s.keys.add(k.key);
     const app::Next next = search_player(s.app);
     EXPECT_EQ(next, k.next) << k.key;
     EXPECT_EQ(next.player(), k.player) << k.key;
@@ -61,7 +61,7 @@ TEST_F(SearchTest, NotFoundSelectsNoPlayer) {
     TestApp s;
     league::parse_league(fairwick::testing::small_league_file, s.league);
     s.keys.type("ZED\r");
-    s.keys.type(key);
+    s.keys.add(key);
     EXPECT_EQ(search_player(s.app), Step::main_menu) << key;
     EXPECT_EQ(s.row(6), "                        NO SUCH PLAYER HAS BEEN FOUND IN THE SYSTEM");
     EXPECT_EQ(s.league.players(), 2);
@@ -70,8 +70,8 @@ TEST_F(SearchTest, NotFoundSelectsNoPlayer) {
 
 TEST_F(SearchTest, DeleteMovesTheLastPlayer) {
   t.keys.type("SMITH\r");
-  t.keys.type("D");
-  t.keys.type(" ");
+  t.keys.add("D");
+  t.keys.add(" ");
   EXPECT_TRUE(t.run_from(Step::search_player));
   EXPECT_EQ(t.league.players(), 1);
   EXPECT_EQ(t.league.roster.player_name[1], "JONES AL");
@@ -82,7 +82,7 @@ TEST_F(SearchTest, TheWeeksLineupsFollowADeletion) {
   auto& sheet = t.app.session.sheet;
   sheet.team_lineup[1] = {0, 1, 2};
   sheet.pair_first_lineup = {0, 2};
-  t.keys.type(" ");
+  t.keys.add(" ");
   EXPECT_TRUE(t.run_from({Step::delete_player, 1}));
   EXPECT_EQ(t.league.roster.player_name[1], "JONES AL");
   EXPECT_EQ(sheet.team_lineup[1][1], 0);
@@ -91,10 +91,10 @@ TEST_F(SearchTest, TheWeeksLineupsFollowADeletion) {
 }
 
 TEST_F(SearchTest, TheDeletionIsSaved) {
-  t.keys.type("2");
+  t.keys.add("2");
   t.keys.type("SMITH\r");
-  t.keys.type("D");
-  t.keys.type(" ");
+  t.keys.add("D");
+  t.keys.add(" ");
   t.keys.type("xs");
   EXPECT_TRUE(t.run_from(Step::main_menu));
   league::League back;
@@ -109,11 +109,11 @@ TEST_F(SearchTest, TheDeletionIsSaved) {
 TEST_F(SearchTest, TheLookupHandsBackThePlayerOrLeaves) {
   EXPECT_EQ(find_player(t.app, "jones"), 2);
 
-  t.keys.type("s");
+  t.keys.add("s");
   t.keys.type("smith\r");
   EXPECT_EQ(find_player(t.app, "nobody"), 1);
 
-  t.keys.type("A");
+  t.keys.add("A");
   try {
     find_player(t.app, "nobody");
     FAIL() << "the lookup should have left";

@@ -19,7 +19,7 @@ constexpr const char* jones_line = "    2        JONES AL         0    0    0   
 struct SearchRouteTest : testing::SmallLeagueTest {};
 
 TEST_F(SearchRouteTest, TheScoreRoundGoesFromEachSearchStraightToTheScore) {
-  t.keys.type("5");
+  t.keys.add("5");
   t.keys.type("smi\r77\rC");
   t.keys.type("jon\r");
   EXPECT_TRUE(t.run_from(Step::main_menu));
@@ -37,7 +37,7 @@ TEST_F(SearchRouteTest, TheScoreRoundGoesFromEachSearchStraightToTheScore) {
 }
 
 TEST_F(SearchRouteTest, FromTheResultMenuTheNextSearchShowsThePlayerAgain) {
-  t.keys.type("2");
+  t.keys.add("2");
   t.keys.type("smi\ra");
   t.keys.type("q\rC");
   t.keys.type("jon\r");

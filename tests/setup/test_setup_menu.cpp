@@ -66,7 +66,7 @@ struct SetupTest : ::testing::Test {
 };
 
 TEST_F(SetupTest, MainMenuOpensTheSetupMenu) {
-  t.keys.type("s");
+  t.keys.add("s");
   EXPECT_TRUE(t.run_from(app::Step::main_menu));
   expect_rows(t, 1, menu_rows);
   EXPECT_EQ(t.bg(2), cyan_from(30, 18));
@@ -105,9 +105,9 @@ TEST_F(SetupTest, MenuKeysInEitherCaseOthersIgnored) {
     TestApp m;
     for (const std::string& ignored : std::vector<std::string>{
              " ", "0", "\r", "\x1b", "X", "S", "q", std::string("\0P", 2), std::string("\0;", 2)}) {
-      m.keys.type(ignored);
+      m.keys.add(ignored);
     }
-    m.keys.type(a.key);
+    m.keys.add(a.key);
     EXPECT_EQ(setup_utilities(m.app), a.next) << a.key;
     EXPECT_EQ(m.row(2), "") << "the screen is cleared";
   }
@@ -128,17 +128,17 @@ TEST_F(SetupTest, ConfirmationTakesOnlyY) {
     for (const Step option : {Step::zero_team_points, Step::zero_player_points, Step::zero_old_scores}) {
       TestApp m;
       league::parse_league(small_league_file, m.league);
-      m.keys.type(a.key);
+      m.keys.add(a.key);
       EXPECT_TRUE(m.run_from(option));
       const bool changed = league::format_league(m.league) != small_league_file;
       EXPECT_EQ(changed, a.done) << "key " << a.key << ", option " << static_cast<int>(option);
       EXPECT_EQ(m.row(2), a.done ? "" : menu_rows[1]) << a.key;
     }
   }
-  t.keys.type("n");
+  t.keys.add("n");
   EXPECT_TRUE(t.run_from(Step::zero_team_points));  // stops at the menu after the refusal
   t.console.clear_screen();                         // as the menu leaves it
-  t.keys.type("n");
+  t.keys.add("n");
   EXPECT_EQ(zero_team_points(t.app), Step::setup_utilities);
   EXPECT_EQ(t.row(12), "                            ARE YOU SURE ??");
   EXPECT_EQ(t.bg(12), cyan_from(28, 17));
@@ -147,35 +147,35 @@ TEST_F(SetupTest, ConfirmationTakesOnlyY) {
 }
 
 TEST_F(SetupTest, FinishedScreenThenTheMenu) {
-  t.keys.type("y");
+  t.keys.add("y");
   EXPECT_TRUE(t.run_from(Step::zero_player_points));
   EXPECT_EQ(t.row(12), "                                      DONE");
   EXPECT_EQ(t.bg(12), cyan_from(38, 6));
   EXPECT_EQ(t.row(13), "");
   EXPECT_EQ(t.row(14), "                                  PRESS ANY KEY");
   for (int r : {1, 11, 15}) EXPECT_EQ(t.row(r), "") << r;
-  t.keys.type("y");
-  t.keys.type("%");
+  t.keys.add("y");
+  t.keys.add("%");
   EXPECT_TRUE(t.run_from(Step::zero_player_points));
   expect_rows(t, 1, menu_rows);
 }
 
 TEST_F(SetupTest, ZeroTeamPointsOnlyForTheLeaguesTeams) {
   t.league.teams.team_points[3] = "7";  // team 3 is outside this two-team league
-  t.keys.type("Y");
+  t.keys.add("Y");
   EXPECT_TRUE(t.run_from(Step::zero_team_points));
   EXPECT_EQ(saved(), small_file_with({{"TUESDAY,12,10.5,0,", "TUESDAY,0,0,7,"}}));
 }
 
 TEST_F(SetupTest, ZeroPlayerPoints) {
-  t.keys.type("Y");
+  t.keys.add("Y");
   EXPECT_TRUE(t.run_from(Step::zero_player_points));
   EXPECT_EQ(saved(), small_file_with({{"14.42,1,12", "14.42,1,0"}, {"5.011998,S,3.5", "5.011998,S,0"}}));
 }
 
 TEST_F(SetupTest, ZeroAllScoresExceptLastFour) {
-  t.keys.type("y");
-  t.keys.type(" ");
+  t.keys.add("y");
+  t.keys.add(" ");
   EXPECT_EQ(zero_old_scores(t.app), Step::setup_utilities);
   EXPECT_EQ(saved(), small_file_with({
                          {"SMITH JOHN,0,0,0,0,0,0,0,0,92,88,95\r\n90,85,99,87,91,93,89,86,94,",
@@ -186,7 +186,7 @@ TEST_F(SetupTest, ZeroAllScoresExceptLastFour) {
   EXPECT_EQ(t.league.roster.handicap[1], "14.42") << "the handicaps are not recomputed";
 
   TestApp w;  // the warning and the confirmation below it
-  w.keys.type("n");
+  w.keys.add("n");
   EXPECT_EQ(zero_old_scores(w.app), Step::setup_utilities);
   expect_rows(w, 4,
               {
@@ -215,7 +215,7 @@ TEST_F(SetupTest, ScoresFromTheHandicapByLeagueSize) {
     m.league.settings.holes = c.holes;
     m.league.settings.course_par = c.course_par;
     m.league.roster.handicap[2] = c.handicap;
-    m.keys.type("Y");
+    m.keys.add("Y");
     EXPECT_TRUE(m.run_from(Step::zero_old_scores));
     for (int k = 17; k <= 20; ++k) EXPECT_EQ(m.league.roster.score[2][k], c.score) << c.handicap << " " << k;
     EXPECT_EQ(m.league.roster.score[2][16], "0");
@@ -226,7 +226,7 @@ TEST_F(SetupTest, ScoresFromTheHandicapByLeagueSize) {
 
 TEST_F(SetupTest, TeamNumberSearchScreen) {
   t.keys.type("jon\r");
-  t.keys.type("R");
+  t.keys.add("R");
   EXPECT_EQ(change_team_number(t.app), Step::setup_utilities);
   expect_rows(t, 1,
               {
@@ -279,7 +279,7 @@ TEST_F(SetupTest, TeamNumberMenuKeys) {
       TestApp m;
       league::parse_league(small_league_file, m.league);
       m.keys.type(name);
-      m.keys.type(k.key);
+      m.keys.add(k.key);
       EXPECT_EQ(change_team_number(m.app), k.next) << name << k.key;
     }
   }
@@ -290,7 +290,7 @@ TEST_F(SetupTest, ChangeAfterAFailedSearchWritesNothing) {
   full.league = fairwick::testing::full_league();
   const std::string before = league::format_league(full.league);
   full.keys.type("NOBODY\r");
-  full.keys.type("C");
+  full.keys.add("C");
   EXPECT_EQ(change_team_number(full.app), Step::main_menu);
   EXPECT_EQ(full.row(6), "                        NO SUCH PLAYER HAS BEEN FOUND IN THE SYSTEM");
   EXPECT_EQ(full.row(9), "                           (S) SEARCH FOR ANOTHER PLAYER");

@@ -57,7 +57,7 @@ struct StatisticsTest : ::testing::Test {
 
 TEST_F(StatisticsTest, ThreeLinesPerPlayerThenTheMenu) {
   const std::string before = league::format_league(t.league);
-  t.keys.type("p");
+  t.keys.add("p");
   EXPECT_TRUE(t.run_from(Step::setup_utilities));
   EXPECT_EQ(t.port.bytes, golden);
   EXPECT_EQ(t.row(2), "                              SET-UP UTILITIES");
@@ -94,7 +94,7 @@ TEST_F(StatisticsTest, NotReadyIsRetriedByThePrinter) {
 
 TEST_F(StatisticsTest, AFailureSaysWhyAndPrintsAgainOnAKey) {
   t.port.failing_sends = 1;
-  t.keys.type("P");
+  t.keys.add("P");
   EXPECT_TRUE(t.run_from(Step::setup_utilities));
   expect_rows(t, 1,
               {
@@ -124,8 +124,8 @@ TEST_F(StatisticsTest, AFailureSaysWhyAndPrintsAgainOnAKey) {
   TestApp again;
   again.league = t.league;
   again.port.failing_sends = 1;
-  again.keys.type("P");
-  again.keys.type(" ");
+  again.keys.add("P");
+  again.keys.add(" ");
   EXPECT_TRUE(again.run_from(Step::setup_utilities));
   EXPECT_EQ(again.port.bytes, golden);
   EXPECT_EQ(again.row(2), "                              SET-UP UTILITIES");
@@ -133,10 +133,10 @@ TEST_F(StatisticsTest, AFailureSaysWhyAndPrintsAgainOnAKey) {
 
 TEST_F(StatisticsTest, AFailingPrinterUntilEscape) {
   t.port.failing_sends = 1000;
-  t.keys.type("P");
-  t.keys.type("\r");
-  t.keys.type("p");
-  t.keys.type("\x1b");
+  t.keys.add("P");
+  t.keys.add("\r");
+  t.keys.add("p");
+  t.keys.add("\x1b");
   EXPECT_TRUE(t.run_from(Step::setup_utilities));
   EXPECT_EQ(t.port.failing_sends, 997) << "three attempts, one per key";
   EXPECT_EQ(t.port.bytes, "");
@@ -146,11 +146,11 @@ TEST_F(StatisticsTest, AFailingPrinterUntilEscape) {
 
 TEST_F(StatisticsTest, EscapeAtThePrinterMessageThenAtTheReason) {
   t.port.not_ready_sends = 1000000;
-  t.keys.type("P");
-  t.keys.type("\x1b");  // gives up waiting for the printer
+  t.keys.add("P");
+  t.keys.add("\x1b");  // gives up waiting for the printer
   EXPECT_TRUE(t.run_from(Step::setup_utilities));
   EXPECT_EQ(t.row(11), "          PRINTOUT ABANDONED AT THE PRINTER MESSAGE");
-  t.keys.type("\x1b");
+  t.keys.add("\x1b");
   EXPECT_EQ(statistics_stopped(t.app, {}), Step::setup_utilities);
   EXPECT_EQ(t.port.bytes, "");
 }
@@ -175,8 +175,8 @@ TEST_F(StatisticsTest, AFailurePartWayPrintsAgainFromPlayerOne) {
     port.fail_at = 4;  // player 2's first line
     printing::Printer printer{port, nullptr};
     app::App a{m.console, printer, m.league, m.files};
-    m.keys.type("P");
-    if (print_again) m.keys.type("y");
+    m.keys.add("P");
+    if (print_again) m.keys.add("y");
     EXPECT_THROW(app::run(a, Step::setup_utilities), fairwick::testing::ScriptEnded);
     if (!print_again) {
       EXPECT_EQ(m.row(11), "          PAPER OUT: THE PRINTER REPORTS A PAPER FAULT ON ITS LINE,");

@@ -309,7 +309,7 @@ TEST(LeagueCount, TheStartUpSaysSoAndTheFirstSaveKeepsTheFile) {
   const std::string file = league_file(36, "37");
   t.files.files[league_file_name] = file;
   t.keys.hold();
-  t.keys.type(" ");  // past the title
+  t.keys.add(" ");  // past the title
   EXPECT_TRUE(t.run_program());
   EXPECT_EQ(t.row(10), "                 THE FILE LEAGDAT COULD NOT BE READ TO ITS END");
   EXPECT_EQ(t.row(12), "                36 PLAYERS WERE READ COMPLETELY AND ARE IN MEMORY.");

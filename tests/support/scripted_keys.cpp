@@ -9,7 +9,8 @@ void PrintTo(Key key, std::ostream* os) {
   if (key.is_special()) {
     std::snprintf(text, sizeof text, "special %u", static_cast<unsigned>(key.scan()));
   } else {
-    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(key.character())));
+    std::snprintf(text, sizeof text, "0x%02X",
+                  static_cast<unsigned>(static_cast<unsigned char>(key.character())));
   }
   *os << text;
 }

@@ -32,7 +32,8 @@ class ScriptedKeys : public console::KeySource {
   bool key_waiting() override { return !keys_.empty() && keys_.front(); }
 
   void add(console::Key key) { keys_.emplace_back(key); }
-  // The keys of `text`, as keys() reads them.
+  // The keys of `text`, as keys() reads them: "x", "\r", a special key's "\0H" or a run of them.
+  void add(std::string_view text) { type(text); }
   void type(std::string_view text);
   // The keys added after this are pressed only once the program waits for a key (a wait or a
   // pause, not a poll): they were not typed ahead, but after what the program showed then.

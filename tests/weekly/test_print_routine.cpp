@@ -61,11 +61,11 @@ TEST_F(PrintRoutineTest, TheChecklistScreen) {
 TEST_F(PrintRoutineTest, OnlyYesGoesOn) {
   for (const char* key : {"n", "\r", "S"}) {
     TestApp s;
-    s.keys.type(key);
+    s.keys.add(key);
     s.league = fairwick::testing::week_league();
     EXPECT_EQ(print_routine(s.app), Step::main_menu) << key;
   }
-  t.keys.type("y");
+  t.keys.add("y");
   EXPECT_EQ(print_routine(t.app), Step::pair_entry);
 }
 
@@ -80,7 +80,7 @@ TEST_F(PrintRoutineTest, TheDateThenOnlySStartsThePairs) {
                   "",
                   "                       WHEN READY TO SET TEAM PAIRINGS",
               });
-  t.keys.type("s");
+  t.keys.add("s");
   EXPECT_TRUE(t.run_from(Step::pair_entry));  // the date again, in a test started here
   t.keys.type("x\rs");
   EXPECT_TRUE(t.run_from(Step::pair_entry));
@@ -150,7 +150,7 @@ TEST_F(PrintRoutineTest, PairsEachWeekByTheTeamCountText) {
 TEST_F(PrintRoutineTest, TheClosingQuestionNoStartsOverYesRollsOver) {
   t.keys.type("D\rs");
   pairs(2);
-  t.keys.type("n");
+  t.keys.add("n");
   EXPECT_TRUE(t.run_from(Step::pair_entry));
   EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::this_week_first_pair);
   EXPECT_EQ(t.row(2), "                        FAIRWICK");
@@ -173,7 +173,7 @@ TEST_F(PrintRoutineTest, TheClosingQuestionNoStartsOverYesRollsOver) {
                   "",
                   "                     <N> NO WILL RETURN FOR NEW START",
               });
-  t.keys.type("Y");
+  t.keys.add("Y");
   EXPECT_TRUE(t.run_from(Step::closing_question));
   EXPECT_EQ(t.row(1), "                               ENTER MATCH DATE:?");
   EXPECT_EQ(t.league.roster.handicap[1], "9.619998");
@@ -216,7 +216,7 @@ TEST_F(PrintRoutineTest, AShortTeamCutsTheRollOverShortAndTheNextRunResumesAtNex
 
 TEST_F(PrintRoutineTest, ATeamCountTheTablesCannotHoldIsSaidOnce) {
   t.league.settings.team_count = "14";
-  t.keys.type(" ");
+  t.keys.add(" ");
   EXPECT_EQ(print_routine(t.app), Step::main_menu);
   EXPECT_EQ(t.row(11), "            THE NUMBER OF TEAMS MUST BE A WHOLE NUMBER FROM 1 TO 12");
   EXPECT_EQ(t.row(12), "                  IT CAN BE CHANGED IN THE SET-UP UTILITIES");

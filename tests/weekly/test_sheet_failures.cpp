@@ -31,7 +31,7 @@ using fairwick::testing::TestApp;
 // The keys of a whole run from the checklist: this week's two pairs, a yes, next week's two.
 void whole_run(fairwick::testing::ScriptedKeys& keys) {
   keys.type("yJUNE 3\rs1\r2\r3\r4\r");
-  keys.type("Y");
+  keys.add("Y");
   keys.type("JUNE 10\rs1\r2\r3\r4\r");
 }
 
@@ -56,7 +56,7 @@ TEST(SheetFailures, TheNextRunStartsWhereTheSheetStandsOnPaper) {
     t.port.failing_text = c.fails_at;
     whole_run(t.keys);
     t.keys.hold();
-    t.keys.type(" ");  // past the failure's screen
+    t.keys.add(" ");  // past the failure's screen
     t.keys.type("yJUNE 3\rs");
     EXPECT_TRUE(t.run_from(Step::print_routine));
     EXPECT_TRUE(t.port.failing_text.empty()) << "the fault came";
@@ -67,7 +67,7 @@ TEST(SheetFailures, TheNextRunStartsWhereTheSheetStandsOnPaper) {
     // This week again, to the end: the summary and the closing question come, and a yes rolls over.
     t.port.bytes.clear();
     t.keys.type("JUNE 3\rs1\r2\r3\r4\r");
-    t.keys.type("Y");
+    t.keys.add("Y");
     t.keys.type("JUNE 10\rs");
     EXPECT_TRUE(t.run_from(Step::pair_entry));
     EXPECT_NE(t.port.bytes.find("*** TEAM STANDINGS ***"), std::string::npos);
@@ -106,7 +106,7 @@ TEST(SheetFailures, TheFailureIsShownThenTheChecklistComesBack) {
               });
   EXPECT_EQ(t.bg(8).substr(24, 31), std::string(31, '3'));
   t.keys.hold();
-  t.keys.type("n");
+  t.keys.add("n");
   EXPECT_TRUE(t.run_from(Step::sheet_stopped));
   EXPECT_EQ(t.row(2), "                              PRINT ROUTINE");
 }

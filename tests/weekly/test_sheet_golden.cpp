@@ -26,28 +26,28 @@ std::string crlf(const std::vector<std::string>& lines) {
 // The secretary's week from the main menu: the auxiliary entries (then back at the checklist),
 // every team listed and updated, the sheet for this week, the roll-over and next week.
 void script_week(fairwick::testing::ScriptedKeys& k) {
-  k.type("6");
+  k.add("6");
   k.type("irw\rhill\rall\rclark\r\r");     // two substitutes
   k.type("hill\r\r");                      // did not play
   k.type("davis\r\r");                     // no substitute available
   k.type("fox\r\r");                       // low gross
   k.type("grant\rbaker\radams\revans\r");  // four low net: on to the print routine
-  k.type("n");
-  k.type("7");
+  k.add("n");
+  k.add("7");
   k.type("1\r");
-  k.type("u");
+  k.add("u");
   for (const char* team : {"2", "3", "4"}) {
-    k.type("v");
+    k.add("v");
     k.type(std::string(team) + "\r");
-    k.type("U");
+    k.add("U");
   }
-  k.type("\r");
-  k.type("P");
-  k.type("y");
+  k.add("\r");
+  k.add("P");
+  k.add("y");
   k.type("JUNE 3\r");
-  k.type("s");
+  k.add("s");
   k.type("1\r2\r3\r4\r");
-  k.type("y");
+  k.add("y");
   k.type("JUNE 10\rS1\r3\r2\r4\r");
 }
 
@@ -149,8 +149,8 @@ TEST(SheetGolden, ASecondRunPrintsTheSameSheet) {
   ASSERT_TRUE(t.run_from(Step::main_menu));
   const auto handicaps = t.league.roster.handicap;
   t.port.bytes.clear();
-  t.keys.type("P");
-  t.keys.type("y");
+  t.keys.add("P");
+  t.keys.add("y");
   t.keys.type("JUNE 3\rs1\r2\r3\r4\ry");
   t.keys.type("JUNE 10\rS1\r3\r2\r4\r");
   ASSERT_TRUE(t.run_from(Step::main_menu));
@@ -174,11 +174,11 @@ std::string ten_team_pieces(const std::string& size) {
   for (int p = 1; p <= league::max_players; ++p) {
     t.league.roster.team_no[p] = p > 80 ? "S" : std::to_string((p - 1) / 8 + 1);
   }
-  t.keys.type("y");
+  t.keys.add("y");
   t.keys.type("JULY 1\rS");
   for (int pair = 0; pair < 5; ++pair)
     t.keys.type(std::to_string(2 * pair + 1) + "\r" + std::to_string(2 * pair + 2) + "\r");
-  t.keys.type("Y");
+  t.keys.add("Y");
   t.keys.type("JULY 8\rS");
   for (int pair = 0; pair < 5; ++pair)
     t.keys.type(std::to_string(pair + 1) + "\r" + std::to_string(pair + 6) + "\r");
@@ -388,16 +388,16 @@ TEST_F(FailingPrinterTest, AnotherFaultGoesBackToThePrintRoutineWithThePassKept)
   port.fail_from = 14;
   port.failures = 1;
   port.not_ready = false;
-  t.keys.type("y");
+  t.keys.add("y");
   t.keys.type("JUNE 3\rs1\r2\r3\r4\r");
   t.keys.hold();
-  t.keys.type(" ");  // past the screen that says why the printout stopped
+  t.keys.add(" ");  // past the screen that says why the printout stopped
   ASSERT_TRUE(run(Step::print_routine));
   EXPECT_EQ(t.row(2), "                              PRINT ROUTINE");
   EXPECT_EQ(a.session.sheet.sheet_pass, SheetPass::this_week_more_pairs);
 
   // Next week's first pair fails: the next run resumes at next week's pairs.
-  t.keys.type("y");
+  t.keys.add("y");
   t.keys.type("JUNE 3\rs1\r2\r3\r4\r");
   ASSERT_TRUE(run(Step::print_routine));
   ASSERT_EQ(a.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
@@ -406,7 +406,7 @@ TEST_F(FailingPrinterTest, AnotherFaultGoesBackToThePrintRoutineWithThePassKept)
   t.keys.type("Y");                 // the closing question
   t.keys.type("JUNE 10\rS1\r3\r");
   t.keys.hold();
-  t.keys.type(" ");
+  t.keys.add(" ");
   t.keys.type("y");
   t.keys.type("JUNE 10\rs");
   ASSERT_TRUE(run(Step::closing_question));

@@ -82,7 +82,7 @@ TEST_F(TeamListingTest, BadTeamNumbersAreAskedAgain) {
 
 TEST_F(TeamListingTest, EachUpdateAddsTheWeekOnceMoreThenViewAnother) {
   t.keys.type("1\ruU");
-  t.keys.type("v");
+  t.keys.add("v");
   t.keys.type("2\r\r");
   EXPECT_EQ(run_step(), Step::main_menu);
   EXPECT_EQ(t.league.teams.team_points[1], " 27");  // 20 and twice 3.5
@@ -120,7 +120,7 @@ TEST_F(TeamListingTest, ATeamCountTheTablesCannotHoldIsSaidOnce) {
     TestApp s;
     s.league = fairwick::testing::week_league();
     s.league.settings.team_count = count;
-    s.keys.type("x");
+    s.keys.add("x");
     EXPECT_EQ(team_listing(s.app), Step::main_menu) << count;
     EXPECT_EQ(s.row(11), "            THE NUMBER OF TEAMS MUST BE A WHOLE NUMBER FROM 1 TO 12");
     EXPECT_TRUE(s.keys.empty());
@@ -173,7 +173,7 @@ TEST_F(TeamListingTest, TheMenuListingNeverJoinsARollOver) {
   EXPECT_TRUE(t.run_from(Step::team_listing));
   EXPECT_EQ(t.row(9), "                            TOTAL PTS. THIS WEEK-  3.5");
   EXPECT_EQ(t.row(23), "                             ENTER FOR MAIN MENU");
-  t.keys.type("x");
+  t.keys.add("x");
   EXPECT_TRUE(t.run_from(Step::team_listing));
   EXPECT_EQ(t.app.session.sheet.sheet_pass, SheetPass::next_week_first_pair);
 }
@@ -183,9 +183,9 @@ TEST_F(TeamListingTest, LineupsFollowADeletionThroughTheSearch) {
   t.league.roster.team_no[8] = "S";
   t.league.roster.team_no[10] = "4";  // ALLEN SUE, the last player, now leads team 4
   t.keys.type("1\r");
-  t.keys.type("v");
+  t.keys.add("v");
   t.keys.type("4\r");
-  t.keys.type("\r");
+  t.keys.add("\r");
   t.keys.type("2adams\rdx");  // main menu "2", the search, "D", any key
   EXPECT_TRUE(t.run_from(Step::team_listing));
   EXPECT_EQ(t.league.players(), 9);
