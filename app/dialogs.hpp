@@ -13,7 +13,7 @@ namespace fairwick::app {
 
 // Each of `lines` at `column` on a line of its own; an empty text is an empty line.
 void lines_at(console::Console& c, int column, std::initializer_list<std::string_view> lines);
-// The same, then a key: its upper-cased first character, or 0 for a special key.
+// The same, then a key: its upper-cased character, or 0 for a special key.
 char lines_then_key(console::Console& c, int column, std::initializer_list<std::string_view> lines);
 
 // A rule of `count` asterisks at `column` of the current line, ending the line.

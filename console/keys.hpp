@@ -1,5 +1,6 @@
 // Where keys come from: the terminal's keyboard or a test script. A key is an ordinary key
-// (a code-page byte) or a special key (the PC scan code of a key that types nothing).
+// (a code-page byte) or a special key (the PC scan code of a key that types nothing). A key is
+// a small value, copied as freely as an int.
 #pragma once
 
 #include <chrono>
@@ -42,11 +43,11 @@ inline constexpr std::uint8_t scan_home = 71, scan_end = 79, scan_insert = 82, s
 inline constexpr std::uint8_t scan_page_up = 73, scan_page_down = 81;
 inline constexpr std::uint8_t scan_f1 = 59;  // F1 to F10 are 59 to 68
 inline constexpr std::uint8_t scan_f11 = 133, scan_f12 = 134;
+// The special keys by name (`del` for Delete, as `delete` is a word of the language).
 inline constexpr Key up = Key::special(scan_up), down = Key::special(scan_down),
                      left = Key::special(scan_left), right = Key::special(scan_right);
 inline constexpr Key home = Key::special(scan_home), end = Key::special(scan_end),
-                     insert = Key::special(scan_insert),
-                     del = Key::special(scan_delete);  // Delete
+                     insert = Key::special(scan_insert), del = Key::special(scan_delete);
 inline constexpr Key page_up = Key::special(scan_page_up), page_down = Key::special(scan_page_down);
 inline constexpr Key f1 = Key::special(scan_f1), f11 = Key::special(scan_f11), f12 = Key::special(scan_f12);
 }  // namespace key
