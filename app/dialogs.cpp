@@ -33,15 +33,15 @@ void press_any_key(console::Console& c, int column) {
   c.wait_key();
 }
 
-char key_letter(const std::string& key) {
-  if (key.size() != 1) return 0;
-  return static_cast<char>(text::cp437_upper(static_cast<std::uint8_t>(key[0])));
+char key_letter(console::Key key) {
+  if (key.is_special()) return 0;
+  return static_cast<char>(text::cp437_upper(static_cast<std::uint8_t>(key.character())));
 }
 
-std::string wait_menu_key(console::Console& c, std::string_view keys) {
+char wait_menu_key(console::Console& c, std::string_view keys) {
   for (;;) {
     const char k = key_letter(c.wait_key());
-    if (k != 0 && keys.find(k) != std::string_view::npos) return std::string(1, k);
+    if (k != 0 && keys.find(k) != std::string_view::npos) return k;
   }
 }
 
@@ -75,6 +75,8 @@ std::string input_text_until(console::Console& c, std::string_view prompt, bool 
   }
 }
 
-bool is_yes(const std::string& key) { return key == "Y" || key == "y"; }
+bool is_yes(console::Key key) {
+  return key == console::Key::ordinary('Y') || key == console::Key::ordinary('y');
+}
 
 }  // namespace fairwick::app

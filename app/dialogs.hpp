@@ -13,7 +13,7 @@ namespace fairwick::app {
 
 // Each of `lines` at `column` on a line of its own; an empty text is an empty line.
 void lines_at(console::Console& c, int column, std::initializer_list<std::string_view> lines);
-// The same, then a key: its upper-cased first character, or 0 for a special key.
+// The same, then a key: its upper-cased character, or 0 for a special key.
 char lines_then_key(console::Console& c, int column, std::initializer_list<std::string_view> lines);
 
 // A rule of `count` asterisks at `column` of the current line, ending the line.
@@ -24,7 +24,7 @@ void press_any_key(console::Console& c, int column);
 
 // Waits for one of `keys` (upper-case letters or digits; letters are taken in either case) and
 // returns it upper-cased. Every other key is ignored.
-std::string wait_menu_key(console::Console& c, std::string_view keys);
+char wait_menu_key(console::Console& c, std::string_view keys);
 
 // One choice of a menu: its key, the row that names it, and the screen it leads to.
 struct MenuItem {
@@ -43,9 +43,9 @@ Step menu_choice(console::Console& c, std::span<const MenuItem> items, int colum
 std::string input_text_until(console::Console& c, std::string_view prompt, bool (*ok)(std::string_view));
 
 // Whether a key is "Y" or "y".
-bool is_yes(const std::string& key);
+bool is_yes(console::Key key);
 
-// The upper-cased first character of a key, or 0 for an empty or special key.
-char key_letter(const std::string& key);
+// The upper-cased character of a key, or 0 for a special key.
+char key_letter(console::Key key);
 
 }  // namespace fairwick::app

@@ -71,7 +71,7 @@ BENCHMARK(BM_JournalWriteOnTmpfs)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // No keys: the keeper's check is called directly.
 class NoKeys : public console::KeySource {
  public:
-  std::optional<std::string> next_key(std::optional<console::TimePoint> /*deadline*/) override {
+  std::optional<console::Key> next_key(std::optional<console::TimePoint> /*deadline*/) override {
     return std::nullopt;
   }
   console::TimePoint now() override { return {}; }

@@ -24,7 +24,7 @@ using namespace fairwick;
 
 // Keys for drawing a screen: none, so the screen's key wait ends the run.
 struct NoKeys : console::KeySource {
-  std::optional<std::string> next_key(std::optional<console::TimePoint>) override {
+  std::optional<console::Key> next_key(std::optional<console::TimePoint>) override {
     throw fairwick::testing::ScriptEnded{};
   }
   console::TimePoint now() override { return {}; }

@@ -74,27 +74,27 @@ void Console::drop_keys_then_show() {
 
 // The one place where the program blocks for a key. A key already on its way ends the wait at
 // once, so nothing is drawn for it; otherwise the screen as it stands goes out first.
-std::optional<std::string> Console::wait_for_key(std::optional<TimePoint> deadline) {
+std::optional<Key> Console::wait_for_key(std::optional<TimePoint> deadline) {
   if (!keys_.key_waiting()) show();
   return keys_.next_key(deadline);
 }
 
-std::optional<std::string> Console::next_key(std::optional<TimePoint> deadline) {
+std::optional<Key> Console::next_key(std::optional<TimePoint> deadline) {
   if (!pending_.empty()) {
-    std::string k = std::move(pending_.front());
+    const Key k = pending_.front();
     pending_.pop_front();
     return k;
   }
   return wait_for_key(deadline);
 }
 
-std::string Console::poll_key() {
+std::optional<Key> Console::poll_key() {
   wait_begins();
-  if (pending_.empty()) return keys_.next_key(keys_.now()).value_or("");  // a deadline already passed
-  return next_key(std::nullopt).value_or("");                             // from the queue, at once
+  if (pending_.empty()) return keys_.next_key(keys_.now());  // a deadline already passed
+  return next_key(std::nullopt);                             // from the queue, at once
 }
 
-std::string Console::wait_key() {
+Key Console::wait_key() {
   wait_begins();
   for (;;) {
     if (auto k = next_key(std::nullopt)) return *k;
@@ -105,14 +105,14 @@ void Console::pause(int seconds) {
   wait_begins();
   if (!pending_.empty()) return;
   const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
-  if (auto k = wait_for_key(deadline)) pending_.push_back(std::move(*k));
+  if (auto k = wait_for_key(deadline)) pending_.push_back(*k);
 }
 
 // Keys in the program's own queue cannot end this wait, so they do not keep it from drawing.
 void Console::pause_for_new_key(int seconds) {
   wait_begins();
   const TimePoint deadline = keys_.now() + std::chrono::seconds(seconds);
-  if (auto k = wait_for_key(deadline)) pending_.push_back(std::move(*k));
+  if (auto k = wait_for_key(deadline)) pending_.push_back(*k);
 }
 
 bool Console::wait_for_escape(double seconds) {
@@ -129,7 +129,7 @@ bool Console::wait_for_escape(double seconds) {
     auto k = wait_for_key(deadline);
     if (!k) return false;
     if (*k == key::escape) return true;
-    pending_.push_back(std::move(*k));
+    pending_.push_back(*k);
   }
 }
 
@@ -153,7 +153,7 @@ std::string Console::read_line() {
   } in_line{in_line_, in_line_};
   in_line_ = true;
   for (;;) {
-    const std::string k = wait_key();
+    const Key k = wait_key();
     if (k == key::enter) return line;
     if (k == key::backspace || k == key::escape) {
       // Esc takes back the whole line, Backspace one character.
@@ -167,11 +167,11 @@ std::string Console::read_line() {
       } while (k == key::escape);
       continue;
     }
-    if (k.size() != 1) continue;  // special keys do not edit
-    const auto ch = static_cast<std::uint8_t>(k[0]);
+    if (k.is_special()) continue;  // special keys do not edit
+    const auto ch = static_cast<std::uint8_t>(k.character());
     if (ch < 0x20 || ch == 0x7f) continue;
     if (line.size() >= max_typed_line) continue;
-    line += k[0];
+    line += k.character();
     screen_.put_char(ch);
   }
 }

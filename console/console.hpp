@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +37,10 @@ class Console {
   // A text at a place in given colours, ending the line, then back to the normal colours.
   void banner(int row, int col, std::string_view text, const Colours& colours = banner_colours);
 
-  // Empty when no key is waiting. Never blocks, and draws nothing.
-  std::string poll_key();
+  // None when no key is waiting. Never blocks, and draws nothing.
+  std::optional<Key> poll_key();
   // Blocks until a key arrives.
-  std::string wait_key();
+  Key wait_key();
   // Ends after `seconds` or at a key, which stays waiting for the next read.
   void pause(int seconds);
   // Like pause, but only a key pressed during it ends it: keys already waiting (one that ended
@@ -73,13 +74,13 @@ class Console {
   std::string read_line();
   bool key_waiting() { return !pending_.empty() || keys_.key_waiting(); }
   void show();
-  std::optional<std::string> next_key(std::optional<TimePoint> deadline);
-  std::optional<std::string> wait_for_key(std::optional<TimePoint> deadline);
+  std::optional<Key> next_key(std::optional<TimePoint> deadline);
+  std::optional<Key> wait_for_key(std::optional<TimePoint> deadline);
 
   KeySource& keys_;
   View* view_;
   Screen screen_;
-  std::deque<std::string> pending_;
+  std::deque<Key> pending_;
   std::function<void()> before_wait_;
   bool in_line_ = false;  // within a typed line: its keys change no work
 };

@@ -129,9 +129,9 @@ void KeyDecoder::flush(TimePoint now) {
   state_ = State::ground;
 }
 
-std::optional<std::string> KeyDecoder::next_key() {
+std::optional<Key> KeyDecoder::next_key() {
   if (keys_.empty()) return std::nullopt;
-  std::string k = std::move(keys_.front());
+  const Key k = keys_.front();
   keys_.pop_front();
   return k;
 }
@@ -155,7 +155,7 @@ void KeyDecoder::ground(std::uint8_t b, TimePoint now) {
   } else if (b == 0) {
     // Ctrl-Space: a lone zero would read as the start of a special key
   } else if (b < 0x80) {
-    push(std::string(1, static_cast<char>(b)));
+    push(Key::ordinary(static_cast<char>(b)));
   } else if (b >= 0xC2 && b <= 0xF4) {
     state_ = State::utf8;
     utf8_low_ = 0x80;
@@ -224,7 +224,7 @@ void KeyDecoder::csi(std::uint8_t b, TimePoint now) {
 void KeyDecoder::csi_bracket(std::uint8_t b, TimePoint now) {
   if (is_final(b)) {
     state_ = State::ground;
-    if (b >= 'A' && b <= 'E') push(key::special(static_cast<unsigned char>(key::scan_f1 + b - 'A')));
+    if (b >= 'A' && b <= 'E') push(Key::special(static_cast<std::uint8_t>(key::scan_f1 + b - 'A')));
   } else if (b == esc) {
     start_escape(now);
   } else {
@@ -261,7 +261,7 @@ void KeyDecoder::utf8(std::uint8_t b, TimePoint now) {
   state_ = State::ground;
   // Glyphs the code page keeps in its control range would read as Ctrl keys: no key.
   const auto byte = text::unicode_to_cp437(code_point_);
-  if (byte && *byte >= 0x80) push(std::string(1, static_cast<char>(*byte)));
+  if (byte && *byte >= 0x80) push(Key::ordinary(static_cast<char>(*byte)));
 }
 
 void KeyDecoder::finish_csi(std::uint8_t final_byte) {
@@ -274,24 +274,24 @@ void KeyDecoder::finish_csi(std::uint8_t final_byte) {
   } else if (!p.first || *p.first == 1) {  // ESC [ A, or ESC [ 1 ; 5 A with a modifier
     scan = letter_scan(final_byte);
   }
-  if (scan != 0) push(key::special(scan));
+  if (scan != 0) push(Key::special(scan));
 }
 
 void KeyDecoder::finish_ss3(std::uint8_t final_byte) {
   if (const unsigned char scan = letter_scan(final_byte); scan != 0) {
-    push(key::special(scan));
+    push(Key::special(scan));
     return;
   }
   // The keypad in application mode.
   if (final_byte == 'M') {
     push(key::enter);
   } else if (final_byte >= 'p' && final_byte <= 'y') {
-    push(std::string(1, static_cast<char>('0' + final_byte - 'p')));
+    push(Key::ordinary(static_cast<char>('0' + final_byte - 'p')));
   } else if (final_byte >= 'j' && final_byte <= 'o') {
     static constexpr char operators[] = "*+,-./";
-    push(std::string(1, operators[final_byte - 'j']));
+    push(Key::ordinary(operators[final_byte - 'j']));
   } else if (final_byte == 'X') {
-    push("=");
+    push(Key::ordinary('='));
   }
 }
 

@@ -32,7 +32,7 @@ class KeyDecoder {
   void flush(TimePoint now);
 
   bool has_key() const { return !keys_.empty(); }
-  std::optional<std::string> next_key();
+  std::optional<Key> next_key();
 
  private:
   enum class State { ground, escape, csi, csi_bracket, ss3, utf8 };
@@ -46,7 +46,7 @@ class KeyDecoder {
   void start_escape(TimePoint now);
   void finish_csi(std::uint8_t final_byte);
   void finish_ss3(std::uint8_t final_byte);
-  void push(std::string key) { keys_.push_back(std::move(key)); }
+  void push(Key key) { keys_.push_back(key); }
 
   State state_ = State::ground;
   TimePoint since_{};      // the last byte of the pending sequence
@@ -57,7 +57,7 @@ class KeyDecoder {
   std::uint8_t utf8_low_ = 0x80, utf8_high_ = 0xBF;  // the range the next continuation byte must be in
   bool after_cr_ = false;
   TimePoint cr_time_{};
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 };
 
 }  // namespace fairwick::console

@@ -275,7 +275,7 @@ void Terminal::show(const Screen& screen) {
   write_all(renderer_.render(screen, rows_, cols_));
 }
 
-std::optional<std::string> Terminal::decoded_key() {
+std::optional<Key> Terminal::decoded_key() {
   if (too_small()) {
     while (decoder_.next_key()) {
     }
@@ -292,7 +292,7 @@ bool Terminal::key_waiting() {
   return decoder_.has_key();
 }
 
-std::optional<std::string> Terminal::next_key(std::optional<TimePoint> deadline) {
+std::optional<Key> Terminal::next_key(std::optional<TimePoint> deadline) {
   for (;;) {
     if (auto k = decoded_key()) return k;
     std::optional<TimePoint> wake = decoder_.deadline();

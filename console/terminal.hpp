@@ -31,7 +31,7 @@ class Terminal : public KeySource, public View {
   void show(const Screen& screen) override;
   // While the terminal is too small for the screen, the keys typed are dropped: the screen
   // they would act on cannot be seen. Throws TerminalLost when the terminal is gone.
-  std::optional<std::string> next_key(std::optional<TimePoint> deadline) override;
+  std::optional<Key> next_key(std::optional<TimePoint> deadline) override;
   TimePoint now() override { return Clock::now(); }
   // Reads what the keyboard has sent so far, without waiting.
   bool key_waiting() override;
@@ -45,7 +45,7 @@ class Terminal : public KeySource, public View {
   void read_input();
   bool too_small() const { return rows_ < screen_rows || cols_ < screen_cols; }
   // The next key decoded, none while the terminal is too small.
-  std::optional<std::string> decoded_key();
+  std::optional<Key> decoded_key();
   void write_all(std::string_view bytes);
 
   int in_fd_;

@@ -37,12 +37,12 @@ struct Field {
 
 enum class Move { none, next, previous, up, down };
 
-Move move_of(const std::string& key) {
+Move move_of(console::Key key) {
   namespace k = console::key;
-  if (key == k::tab || key == k::special(k::scan_right)) return Move::next;
-  if (key == k::special(k::scan_left)) return Move::previous;
-  if (key == k::special(k::scan_up)) return Move::up;
-  if (key == k::special(k::scan_down)) return Move::down;
+  if (key == k::tab || key == k::right) return Move::next;
+  if (key == k::left) return Move::previous;
+  if (key == k::up) return Move::up;
+  if (key == k::down) return Move::down;
   return Move::none;
 }
 
@@ -63,9 +63,9 @@ int moved(const std::vector<Field>& fields, int at, Move move) {
   return at;
 }
 
-bool is_typed_character(const std::string& key) {
-  if (key.size() != 1) return false;
-  const auto ch = static_cast<std::uint8_t>(key[0]);
+bool is_typed_character(console::Key key) {
+  if (key.is_special()) return false;
+  const auto ch = static_cast<std::uint8_t>(key.character());
   return ch >= 0x20 && ch != 0x7f;
 }
 
@@ -134,13 +134,13 @@ Step correct_fields(App& app, const std::vector<Field>& fields, int at, const st
     const Field& f = fields[static_cast<std::size_t>(at)];
     draw_field(c, f, typed ? *typed : league::entry_text(app.league, f.entry), true);
     c.locate(f.row, f.col + (typed ? static_cast<int>(typed->size()) : 0));
-    const std::string key = c.wait_key();
+    const console::Key key = c.wait_key();
     const Move move = move_of(key);
 
     if (!typed) {
       if (key == console::key::escape || app::key_letter(key) == 'Q') return Step::main_menu;
       if (is_typed_character(key)) {
-        typed = key;
+        typed = std::string(1, key.character());
         show_message(c, message_row, "");
         continue;
       }
@@ -168,7 +168,8 @@ Step correct_fields(App& app, const std::vector<Field>& fields, int at, const st
       }
       typed.reset();
     } else {
-      if (is_typed_character(key) && typed->size() < static_cast<std::size_t>(f.width)) *typed += key;
+      if (is_typed_character(key) && typed->size() < static_cast<std::size_t>(f.width))
+        *typed += key.character();
       continue;
     }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/dialogs.hpp"
 #include "app/notices.hpp"
 #include "storage/history.hpp"
 #include "storage/league_file.hpp"
@@ -590,12 +591,9 @@ void JournalKeeper::offer(const league::JournalContents& contents, league::Leagu
   c.locate(17, 20);
   c.print_text("D) SET IT ASIDE IN LEAGDAT.history/ AND USE LEAGDAT");
   c.banner(20, 30, " ENTER YOUR CHOICE ");
-  std::string key;
-  for (;;) {
-    key = text::upper_case(c.wait_key());
-    if (key == "R" || key == "D") break;
-  }
-  if (key == "R") {
+  char key = 0;
+  while (key != 'R' && key != 'D') key = app::key_letter(c.wait_key());
+  if (key == 'R') {
     app_.league = std::move(recovered);
     app_.session.sheet = sheet;
     written_ = work();

@@ -63,7 +63,7 @@ bool same_screen(const console::Screen& a, const console::Screen& b) {
 // The script's keys, counting those that were there before the program waited for them.
 class CountedKeys : public console::KeySource {
  public:
-  std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override {
+  std::optional<console::Key> next_key(std::optional<console::TimePoint> deadline) override {
     const bool ahead = script.key_waiting();
     auto k = script.next_key(deadline);
     taken_ahead += ahead && k.has_value();

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "console/key_decoder.hpp"
+#include "support/scripted_keys.hpp"
 
 namespace fairwick::console {
 namespace {
 
 using std::chrono::milliseconds;
-using Keys = std::vector<std::string>;
+using Keys = std::vector<Key>;
 
 const TimePoint t0{std::chrono::seconds(1000)};
 
@@ -30,9 +31,10 @@ Keys decode(std::string_view bytes) {
   return drain(d);
 }
 
-std::string sp(unsigned char scan) { return key::special(scan); }
-std::string f(int n) {
-  return sp(n <= 10   ? static_cast<unsigned char>(key::scan_f1 + n - 1)
+Key ch(char c) { return Key::ordinary(c); }
+Key sp(std::uint8_t scan) { return Key::special(scan); }
+Key f(int n) {
+  return sp(n <= 10   ? static_cast<std::uint8_t>(key::scan_f1 + n - 1)
             : n == 11 ? key::scan_f11
                       : key::scan_f12);
 }
@@ -48,8 +50,7 @@ void check(const std::vector<Case>& cases) {
 }
 
 TEST(KeyDecoder, CursorAndEditingKeys) {
-  const std::string up = sp(key::scan_up), down = sp(key::scan_down), left = sp(key::scan_left),
-                    right = sp(key::scan_right), home = sp(key::scan_home), end = sp(key::scan_end);
+  using key::up, key::down, key::left, key::right, key::home, key::end;
   check({
       {"CSI arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {up, down, right, left}},
       {"SS3 arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {up, down, right, left}},
@@ -81,49 +82,51 @@ TEST(KeyDecoder, FunctionKeys) {
 
 TEST(KeyDecoder, SequencesThatAreNoKeysAreSwallowedWhole) {
   check({
-      {"unknown tilde numbers", "a\x1b[99~\x1b[22~\x1b[0~b", {"a", "b"}},
-      {"bracketed paste", "\x1b[200~x y\x1b[201~", {"x", " ", "y"}},
+      {"unknown tilde numbers", "a\x1b[99~\x1b[22~\x1b[0~b", {ch('a'), ch('b')}},
+      {"bracketed paste", "\x1b[200~x y\x1b[201~", {ch('x'), ch(' '), ch('y')}},
       {"focus events", "\x1b[I\x1b[O", {}},
       {"private and mouse reports", "\x1b[?1;2c\x1b[<0;12;5M\x1b[>0;276;0c", {}},
       {"unknown letters", "\x1b[Z\x1b[2J\x1b[5A\x1bOZ\x1b[[Z", {}},
-      {"huge parameters", "\x1b[" + std::string(500, '9') + "~z", {"z"}},
-      {"huge number", "\x1b[99999999999999999999~z", {"z"}},
+      {"huge parameters", "\x1b[" + std::string(500, '9') + "~z", {ch('z')}},
+      {"huge number", "\x1b[99999999999999999999~z", {ch('z')}},
       {"an ESC inside a sequence starts a new one", "\x1b[1\x1b[B", {sp(key::scan_down)}},
-      {"a control byte inside a sequence is a key", "\x1b[1\r", {"\r"}},
-      {"keypad in application mode", "\x1bOM\x1bOp\x1bOy\x1bOk\x1bOm", {"\r", "0", "9", "+", "-"}},
+      {"a control byte inside a sequence is a key", "\x1b[1\r", {ch('\r')}},
+      {"keypad in application mode",
+       "\x1bOM\x1bOp\x1bOy\x1bOk\x1bOm",
+       {ch('\r'), ch('0'), ch('9'), ch('+'), ch('-')}},
   });
 }
 
 TEST(KeyDecoder, ControlBytes) {
   check({
       {"backspace", "\x7f\x08", {key::backspace, key::backspace}},
-      {"CR and LF are Enter", "\r|\n", {key::enter, "|", key::enter}},
+      {"CR and LF are Enter", "\r|\n", {key::enter, ch('|'), key::enter}},
       {"CR LF is one Enter", "\r\n", {key::enter}},
       {"LF CR is two", "\n\r", {key::enter, key::enter}},
       {"CR CR LF LF", "\r\r\n\n", {key::enter, key::enter, key::enter}},
-      {"tab and Ctrl keys", "\t\x03\x01\x1a", {key::tab, "\x03", "\x01", "\x1a"}},
-      {"NUL gives no key", std::string("a\0b", 3), {"a", "b"}},
-      {"printable ASCII", " ~Az09", {" ", "~", "A", "z", "0", "9"}},
+      {"tab and Ctrl keys", "\t\x03\x01\x1a", {key::tab, ch('\x03'), ch('\x01'), ch('\x1a')}},
+      {"NUL gives no key", std::string("a\0b", 3), {ch('a'), ch('b')}},
+      {"printable ASCII", " ~Az09", {ch(' '), ch('~'), ch('A'), ch('z'), ch('0'), ch('9')}},
   });
 }
 
 TEST(KeyDecoder, Utf8) {
   check({
-      {"code page letters", "é Ñ ß", {"\x82", " ", "\xa5", " ", "\xe1"}},
-      {"box drawing and no-break space", "╔│\u00a0", {"\xc9", "\xb3", "\xff"}},
-      {"characters the code page lacks", "€a😀b", {"a", "b"}},
+      {"code page letters", "é Ñ ß", {ch('\x82'), ch(' '), ch('\xa5'), ch(' '), ch('\xe1')}},
+      {"box drawing and no-break space", "╔│\u00a0", {ch('\xc9'), ch('\xb3'), ch('\xff')}},
+      {"characters the code page lacks", "€a😀b", {ch('a'), ch('b')}},
       {"glyphs of the control range are no Ctrl keys", "☺♥⌂", {}},
       {"stray continuation and bad lead bytes",
        "\x80\xbf\xc0\xc1\xf5\xff"
        "a",
-       {"a"}},
+       {ch('a')}},
       {"overlong forms", "\xc0\xaf\xe0\x80\xaf\xf0\x80\x80\xaf", {}},
       {"surrogates", "\xed\xa0\x80", {}},
       {"a cut character gives way to the next byte",
        "\xc3"
        "a\xe2\x94"
        "b\xc3\x1b[A",
-       {"a", "b", sp(key::scan_up)}},
+       {ch('a'), ch('b'), sp(key::scan_up)}},
   });
 }
 
@@ -161,9 +164,9 @@ TEST(KeyDecoder, EscEsc) {
 
 TEST(KeyDecoder, EscBeforeAKeyThatStartsNoSequence) {
   check({
-      {"letter", "\x1bx", {key::escape, "x"}},
+      {"letter", "\x1bx", {key::escape, ch('x')}},
       {"Enter", "\x1b\r", {key::escape, key::enter}},
-      {"code page letter", "\x1bé", {key::escape, "\x82"}},
+      {"code page letter", "\x1bé", {key::escape, ch('\x82')}},
   });
 }
 
@@ -174,7 +177,7 @@ TEST(KeyDecoder, UnfinishedSequenceIsDroppedAtItsDeadline) {
   EXPECT_FALSE(d.has_key());
   EXPECT_EQ(d.deadline(), std::nullopt);
   d.feed("A", t0 + std::chrono::seconds(1));
-  EXPECT_EQ(drain(d), Keys{"A"});
+  EXPECT_EQ(drain(d), Keys{ch('A')});
 }
 
 TEST(KeyDecoder, LfInALaterReadIsAnEnterOfItsOwn) {
@@ -225,10 +228,9 @@ TEST(KeyDecoder, AnyBytesGiveOnlyWellFormedKeys) {
       d.flush(t);
     }
     while (auto k = d.next_key()) {
-      ASSERT_TRUE(k->size() == 1 ||
-                  (k->size() == 2 && (*k)[0] == '\0' && scans.find((*k)[1]) != std::string::npos))
+      ASSERT_TRUE(!k->is_special() || scans.find(static_cast<char>(k->scan())) != std::string::npos)
           << "byte " << i;
-      ASSERT_NE(*k, std::string(1, '\0'));
+      ASSERT_NE(*k, ch('\0'));
     }
   }
 }

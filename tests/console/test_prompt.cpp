@@ -94,7 +94,7 @@ TEST(Prompt, AWrongNumberIsSaidAndAskedForAgain) {
 TEST_F(PromptTest, EditingKeysAndLimits) {
   keys.type("ABC");
   keys.add(key::escape);  // takes back the whole line
-  keys.add(key::special(key::scan_left));
+  keys.add(key::left);
   keys.add("\x03");
   keys.type("DE\r");
   EXPECT_EQ(c.input_text(""), "DE");
@@ -132,10 +132,10 @@ TEST(Keys, APauseLeavesItsKeyWaiting) {
   keys.add("3");
   c.pause(3);
   EXPECT_EQ(keys.elapsed(), 0);
-  EXPECT_EQ(c.wait_key(), "3");
+  EXPECT_EQ(c.wait_key(), Key::ordinary('3'));
   c.pause(2);  // no key: the whole time passes
   EXPECT_EQ(keys.elapsed(), 2);
-  EXPECT_EQ(c.poll_key(), "");
+  EXPECT_EQ(c.poll_key(), std::nullopt);
 }
 
 TEST(Keys, WaitingForEscapeKeepsOtherKeys) {
@@ -147,8 +147,8 @@ TEST(Keys, WaitingForEscapeKeepsOtherKeys) {
   EXPECT_EQ(keys.elapsed(), 1);
   keys.add(key::escape);
   EXPECT_TRUE(c.wait_for_escape(1));
-  EXPECT_EQ(c.wait_key(), "A");
-  EXPECT_EQ(c.wait_key(), "B");
+  EXPECT_EQ(c.wait_key(), Key::ordinary('A'));
+  EXPECT_EQ(c.wait_key(), Key::ordinary('B'));
 }
 
 }  // namespace

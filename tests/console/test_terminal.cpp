@@ -120,10 +120,11 @@ TEST_F(TerminalTest, RawModeIsEnteredAndRestored) {
 TEST_F(TerminalTest, KeysTypedComeOutDecoded) {
   Terminal term(slave_, slave_);
   type("\x1b[Aq\r\n\x03\xc3\xa9");
-  std::vector<std::string> keys;
+  std::vector<std::optional<Key>> keys;
   keys.reserve(5);
-  for (int i = 0; i < 5; ++i) keys.push_back(term.next_key(soon()).value_or("(none)"));
-  EXPECT_EQ(keys, (std::vector<std::string>{key::special(key::scan_up), "q", key::enter, "\x03", "\x82"}));
+  for (int i = 0; i < 5; ++i) keys.push_back(term.next_key(soon()));
+  EXPECT_EQ(keys, (std::vector<std::optional<Key>>{key::up, Key::ordinary('q'), key::enter,
+                                                   Key::ordinary('\x03'), Key::ordinary('\x82')}));
   type("\x1b");
   EXPECT_EQ(term.next_key(soon()), key::escape);  // decided by the Esc timeout in the wait
 }
@@ -163,10 +164,10 @@ TEST_F(TerminalTest, KeysWaitingOnTheTerminalHoldTheDrawingBack) {
   c.locate(1, 1);
   c.print_text("FIRST!");
   c.refresh();
-  EXPECT_EQ(c.wait_key(), "a");
+  EXPECT_EQ(c.wait_key(), Key::ordinary('a'));
   c.locate(1, 1);
   c.print_text("SECOND");
-  EXPECT_EQ(c.wait_key(), "b");
+  EXPECT_EQ(c.wait_key(), Key::ordinary('b'));
   EXPECT_FALSE(term.key_waiting());
   c.locate(1, 1);
   c.print_text("THIRD!");
@@ -202,7 +203,7 @@ TEST_F(TerminalTest, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
   EXPECT_EQ(term.next_key(term.now()), std::nullopt);
   EXPECT_NE(output_until("Fairway").find("Fairway"), std::string::npos) << "repainted: " << output_;
   type("8");
-  EXPECT_EQ(term.next_key(soon()), "8");
+  EXPECT_EQ(term.next_key(soon()), Key::ordinary('8'));
 }
 
 TEST_F(TerminalTest, ClosedTerminalIsLost) {
@@ -282,7 +283,8 @@ TEST_F(TerminalTest, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
       term.show(screen);
       std::raise(SIGTSTP);
       // Continued: the repaint comes from the key wait; the test ends it with a key.
-      while (term.next_key(Clock::now() + std::chrono::seconds(10)).value_or("q") != "q") {
+      while (term.next_key(Clock::now() + std::chrono::seconds(10)).value_or(Key::ordinary('q')) !=
+             Key::ordinary('q')) {
       }
     }
     ::_exit(0);

@@ -2,19 +2,19 @@
 // well-formed keys, never more keys than bytes, and nothing stays pending once its time is up.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <string_view>
 
 #include "console/key_decoder.hpp"
 
 namespace {
 
+using fairwick::console::Key;
 using fairwick::console::KeyDecoder;
 using fairwick::console::TimePoint;
 
-void check_key(const std::string& key) {
-  if (key.size() == 1) return;
-  // A special key: a zero character and a scan code that is not zero.
-  if (key.size() != 2 || key[0] != '\0' || key[1] == '\0') std::abort();
+void check_key(Key key) {
+  // A special key has a scan code that is not zero.
+  if (key.is_special() && key.scan() == 0) std::abort();
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ class CountingView : public console::View {
 
 struct Event {
   enum class Kind { key, gap, not_ready, printer_fault, toggle_save_failure } kind = Kind::key;
-  std::string key;
+  std::optional<console::Key> key;  // for a key
   int count = 0;
 };
 
@@ -123,7 +123,7 @@ class FuzzKeys : public console::KeySource {
            fairwick::testing::MemoryStore& store)
       : events_(std::move(events)), budget_(budget), port_(port), store_(store) {}
 
-  std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override {
+  std::optional<console::Key> next_key(std::optional<console::TimePoint> deadline) override {
     budget_.read();
     for (;;) {
       if (events_.empty()) {
@@ -134,7 +134,7 @@ class FuzzKeys : public console::KeySource {
       Event& e = events_.front();
       switch (e.kind) {
         case Event::Kind::key: {
-          std::string k = std::move(e.key);
+          const std::optional<console::Key> k = e.key;
           events_.pop_front();
           return k;
         }
@@ -170,19 +170,19 @@ class FuzzKeys : public console::KeySource {
 std::deque<Event> script_events(std::string_view script, const league::League& lg) {
   static const char* const lines[] = {"END", "13", "20", "72", "36", "12", "1", "S"};
   std::deque<Event> events;
-  const auto key = [&events](std::string k) { events.push_back({Event::Kind::key, std::move(k), 0}); };
+  const auto key = [&events](console::Key k) { events.push_back({Event::Kind::key, k, 0}); };
   const auto type = [&key](std::string_view text) {
-    for (char ch : text) key(std::string(1, ch));
-    key("\r");
+    for (char ch : text) key(console::Key::ordinary(ch));
+    key(console::key::enter);
   };
   for (std::size_t i = 0; i < script.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(script[i]);
     if (b == 0) {
-      if (++i < script.size()) key(std::string(1, '\0') + script[i]);
+      if (++i < script.size()) key(console::Key::special(static_cast<std::uint8_t>(script[i])));
     } else if (b < 0x80 || b >= 0xf4) {
-      key(std::string(1, static_cast<char>(b)));
+      key(console::Key::ordinary(static_cast<char>(b)));
     } else if (b == 0x80) {
-      key("\r");
+      key(console::key::enter);
     } else if (b == 0x81) {
       events.push_back({Event::Kind::gap, {}, 0});
     } else if (b <= 0x84) {
@@ -192,7 +192,7 @@ std::deque<Event> script_events(std::string_view script, const league::League& l
     } else if (b == 0x86) {
       events.push_back({Event::Kind::toggle_save_failure, {}, 0});
     } else if (b == 0x87) {
-      key("Y");
+      key(console::Key::ordinary('Y'));
     } else if (b < 0x90) {
       type(lines[b - 0x88]);
     } else {

@@ -20,10 +20,11 @@ using fairwick::testing::TestApp;
 using league::Entry;
 using league::EntryKind;
 
-const std::string down = console::key::special(console::key::scan_down);
-const std::string up = console::key::special(console::key::scan_up);
-const std::string left = console::key::special(console::key::scan_left);
-const std::string right = console::key::special(console::key::scan_right);
+// The arrow keys in a key script: a zero character, then the scan code.
+const std::string down{'\0', static_cast<char>(console::key::scan_down)};
+const std::string up{'\0', static_cast<char>(console::key::scan_up)};
+const std::string left{'\0', static_cast<char>(console::key::scan_left)};
+const std::string right{'\0', static_cast<char>(console::key::scan_right)};
 
 // Two teams of two; SMITH JOHN's twelve scores make the handicap 14.42.
 league::League two_teams() {
@@ -40,16 +41,7 @@ league::League two_teams() {
 }
 
 // Keys in order; a zero character and the one after it are one special key.
-void press(fairwick::testing::ScriptedKeys& keys, const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\0' && i + 1 < text.size()) {
-      keys.add(text.substr(i, 2));
-      ++i;
-    } else {
-      keys.add(text.substr(i, 1));
-    }
-  }
-}
+void press(fairwick::testing::ScriptedKeys& keys, const std::string& text) { keys.type(text); }
 
 struct CorrectionTest : ::testing::Test {
   TestApp t;

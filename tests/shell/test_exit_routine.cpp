@@ -102,7 +102,7 @@ TEST_F(ExitTest, SavedMessage) {
   EXPECT_EQ(save_current_data(s.app), Step::exit_routine);
   EXPECT_EQ(s.row(10), "                       CURRENT DATA HAS BEEN SAVED");
   EXPECT_EQ(s.keys.elapsed(), 0);
-  EXPECT_EQ(s.console.wait_key(), "K");
+  EXPECT_EQ(s.console.wait_key(), console::Key::ordinary('K'));
 }
 
 TEST_F(ExitTest, AFailedSaveSaysSoAndKeepsTheFile) {
@@ -217,7 +217,7 @@ TEST(PrinterRecovery, EscapeAbandonsThePrintout) {
   t.keys.add(console::key::escape);
   EXPECT_THROW(t.printer.print_text("HELLO"), Failure);
   EXPECT_EQ(t.port.bytes, "");
-  EXPECT_EQ(t.console.wait_key(), "A");  // keys typed meanwhile are kept
+  EXPECT_EQ(t.console.wait_key(), console::Key::ordinary('A'));  // keys typed meanwhile are kept
 }
 
 }  // namespace

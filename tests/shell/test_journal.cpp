@@ -252,7 +252,8 @@ TEST(JournalKeeping, WrittenAtTheKeyWaitAfterAChangeAndOnlyThen) {
   run.wired.league.roster.week_points[2] = 1.5F;
   run.wired.app.session.sheet.match_date = "JULY 1";
   run.keys.add("A");
-  EXPECT_EQ(run.wired.console.wait_key(), "A");  // the console's own wait calls the keeper
+  EXPECT_EQ(run.wired.console.wait_key(),
+            console::Key::ordinary('A'));  // the console's own wait calls the keeper
   const auto kept = run.on_disk();
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(kept->league, league::format_league(run.wired.league));
@@ -460,7 +461,7 @@ TEST(JournalTrouble, AJournalThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
     run.calls.fail(c.call, c.error);
     run.keys.hold();
     run.keys.type(" K");
-    EXPECT_EQ(run.wired.console.wait_key(), "K");
+    EXPECT_EQ(run.wired.console.wait_key(), console::Key::ordinary('K'));
     EXPECT_EQ(run.row(5), "    THE SCREEN BEFORE");
     EXPECT_FALSE(fs::exists(run.journal()));
     EXPECT_EQ(names_in(run.dir.path), (std::set<std::string>{"LEAGDAT"})) << "nothing half-written stays";
@@ -469,7 +470,7 @@ TEST(JournalTrouble, AJournalThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
     run.wired.league.roster.score[1][20] = "72";
     run.calls.fail(c.call, c.error);
     run.keys.type("L");
-    EXPECT_EQ(run.wired.console.wait_key(), "L");
+    EXPECT_EQ(run.wired.console.wait_key(), console::Key::ordinary('L'));
     // And once the disk takes it again, the work is there.
     run.wired.league.roster.score[1][20] = "73";
     run.keeper.at_key_wait();

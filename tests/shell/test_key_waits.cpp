@@ -51,7 +51,7 @@ struct LastShown : console::View {
 // The scripted keys; at every wait that can block (no key there, time left to wait) it notes
 // what the terminal shows then and whether that is the console's screen.
 struct WatchedKeys : console::KeySource {
-  std::optional<std::string> next_key(std::optional<console::TimePoint> deadline) override {
+  std::optional<console::Key> next_key(std::optional<console::TimePoint> deadline) override {
     if (!script.key_waiting() && (!deadline || *deadline > script.now())) {
       waits.push_back(view->screen);
       if (!same_screen(view->screen, console->screen())) ++stale_waits;
