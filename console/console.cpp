@@ -37,6 +37,11 @@ void Console::print_number(float value, End end) {
   place_number(dev, value, end);
 }
 
+void Console::print_number(int value, End end) {
+  ScreenDevice dev(screen_);
+  place_number(dev, value, end);
+}
+
 void Console::print_double(double value, End end) {
   ScreenDevice dev(screen_);
   place_double(dev, value, end);

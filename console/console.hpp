@@ -32,6 +32,7 @@ class Console {
   void tab_to(int n);
   void print_text(std::string_view text, End end = End::line);
   void print_number(float value, End end = End::line);
+  void print_number(int value, End end = End::line);
   void print_double(double value, End end = End::line);
   void print_line();
   // A text at a place in given colours, ending the line, then back to the normal colours.

@@ -44,6 +44,10 @@ void place_number(LineDevice& out, float value, End end) {
   place_text(out, text::number_text(value) + " ", end);
 }
 
+void place_number(LineDevice& out, int value, End end) {
+  place_text(out, text::number_text(value) + " ", end);
+}
+
 void place_double(LineDevice& out, double value, End end) {
   place_text(out, text::number_text_double(value) + " ", end);
 }

@@ -27,6 +27,7 @@ class LineDevice {
 
 void place_text(LineDevice& out, std::string_view text, End end);
 void place_number(LineDevice& out, float value, End end);   // number text and one blank
+void place_number(LineDevice& out, int value, End end);     // a count or a number of a player or team
 void place_double(LineDevice& out, double value, End end);  // the double-precision form
 void place_tab(LineDevice& out, int n);
 

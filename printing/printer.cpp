@@ -132,6 +132,11 @@ void Printer::print_number(float value, console::End end) {
   if (end == console::End::line) send_statement();
 }
 
+void Printer::print_number(int value, console::End end) {
+  console::place_number(device_, value, end);
+  if (end == console::End::line) send_statement();
+}
+
 void Printer::print_double(double value, console::End end) {
   console::place_double(device_, value, end);
   if (end == console::End::line) send_statement();

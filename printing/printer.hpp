@@ -65,6 +65,7 @@ class Printer {
   void tab_to(int n);
   void print_text(std::string_view text, console::End end = console::End::line);
   void print_number(float value, console::End end = console::End::line);
+  void print_number(int value, console::End end = console::End::line);
   void print_double(double value, console::End end = console::End::line);
   void print_line();
   // A print statement of the printer's own controls: "\f" for a page break, a line feed. In any

@@ -38,7 +38,7 @@ Step add_flow(App& app, Then then) {
     c.print_text("WHEN YOU WISH TO END NEW ENTRIES ");
     c.banner(5, 35, " TYPE END ");
     c.print_text("  PLAYER NO.", console::End::stay);
-    c.print_number(static_cast<float>(p));
+    c.print_number(p);
     std::string name;
     do {
       name = c.input_text(" PLAYER NAME");

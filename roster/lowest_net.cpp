@@ -26,7 +26,7 @@ Step lowest_net_scores(App& app) {
         const double net = league::net_score(lg, p);
         if (net != n) continue;
         c.tab_to(23);
-        c.print_number(static_cast<float>(p), End::stay);
+        c.print_number(p, End::stay);
         c.tab_to(27);
         c.print_text(lg.roster.player_name[p], End::stay);
         c.tab_to(40);

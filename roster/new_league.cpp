@@ -63,7 +63,7 @@ void enter_players(App& app) {
   for (int p = 1; p <= count; ++p) {
     if (p > 1) c.clear_screen();
     c.tab_to(1);
-    c.print_number(static_cast<float>(p));
+    c.print_number(p);
     c.print_line();
     app.league.roster.player_name[p] = upper_input(c, "PLAYERS NAME");
     enter_player_record(app, p);
@@ -82,7 +82,7 @@ void enter_player_record(App& app, int p) {
   c.print_line();
   for (int k = 1; k <= league::score_slots; ++k) {
     c.print_text("SCORE # ", console::End::stay);
-    c.print_number(static_cast<float>(k));
+    c.print_number(k);
     std::string score = c.input_text("");
     if (score.empty()) score = std::string(1, '0');  // not a literal: GCC 12 warns wrongly of one here
     r.score[p][k] = score;

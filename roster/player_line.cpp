@@ -14,7 +14,7 @@ void show_player_line(console::Console& c, const league::League& league, int p) 
   if (p < 0 || p > league::max_players) p = 0;
   const auto& r = league.roster;
   c.tab_to(4);
-  c.print_number(static_cast<float>(p), End::stay);
+  c.print_number(p, End::stay);
   c.tab_to(14);
   c.print_text(r.player_name[p], End::stay);
   const int columns[] = {31, 36, 41, 46};

@@ -44,7 +44,7 @@ void show_team_line(console::Console& c, const league::League& lg, int p) {
   c.print_text("               NO.       PLAYER NAME            TEAM NO.   ");
   c.print_line();
   c.tab_to(15);
-  c.print_number(static_cast<float>(p), console::End::stay);
+  c.print_number(p, console::End::stay);
   c.tab_to(26);
   c.print_text(lg.roster.player_name[p], console::End::stay);
   c.tab_to(52);

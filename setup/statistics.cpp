@@ -15,7 +15,7 @@ Step statistics_printout(App& app) {
   pr.begin_printout("FAIRWICK statistics");
   for (int p = 1; p <= app.league.players(); ++p) {
     pr.print_line();
-    pr.print_number(static_cast<float>(p), console::End::stay);
+    pr.print_number(p, console::End::stay);
     pr.print_text(" ", console::End::stay);
     pr.print_text(roster.player_name[p]);
     for (int k = 1; k <= league::score_slots; ++k) {

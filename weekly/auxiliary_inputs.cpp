@@ -47,7 +47,7 @@ void substitutes(App& app) {
   for (int s = 1; s <= league::weekly_slots; ++s) {
     c.print_line();
     c.print_text("  ENTER THE NAME OF SUBSTITUTE #", End::stay);
-    c.print_number(static_cast<float>(s));
+    c.print_number(s);
     const int sub = ask_player(app, "", true);
     w.sub_player[s] = sub;
     if (sub == 0) return;

@@ -22,7 +22,9 @@ void at(Printer& pr, int col, std::string_view text) {
   pr.print_text(text, End::stay);
 }
 
-void at_number(Printer& pr, int col, float value) {
+// A value (float) or a player's or team's number (int).
+template <typename Number>
+void at_number(Printer& pr, int col, Number value) {
   pr.tab_to(col);
   pr.print_number(value, End::stay);
 }
@@ -75,7 +77,7 @@ void list_heading(Printer& pr) {
 void list_half(Printer& pr, const League& lg, int p, bool right_half) {
   const int shift = right_half ? 39 : 0;
   const auto& r = lg.roster;
-  at_number(pr, 2 + shift, static_cast<float>(p));
+  at_number(pr, 2 + shift, p);
   at(pr, 8 + shift, r.player_name[p]);
   if (lg.settings.holes == 9) {
     for (int k = 17; k <= 20; ++k) at(pr, 21 + shift + 3 * (k - 17), r.score[p][k]);
@@ -127,10 +129,10 @@ void print_pair_block(Printer& pr, const League& lg, const Sheet& sheet) {
   const int b = team(sheet.pair_second_team);
   pr.print_text(dashes80);
   at(pr, 19, "TEAM ");
-  pr.print_number(static_cast<float>(sheet.pair_first_team), End::stay);
+  pr.print_number(sheet.pair_first_team, End::stay);
   at(pr, 42, "vs.");
   at(pr, 61, "TEAM ");
-  pr.print_number(static_cast<float>(sheet.pair_second_team));
+  pr.print_number(sheet.pair_second_team);
   at(pr, 19, "-------");
   at(pr, 41, "-----");
   at(pr, 61, "-------");
@@ -202,7 +204,7 @@ void print_week_summary(Printer& pr, const League& lg) {
     const int gross = player(w.low_gross[n]);
     const int net = player(w.low_net[n]);
     // Row 10 starts a column earlier so that its number leaves room for the handicap.
-    at_number(pr, n < 10 ? 4 : 3, static_cast<float>(n));
+    at_number(pr, n < 10 ? 4 : 3, n);
     at_number(pr, 7, league::printed_handicap(lg, sub));
     at(pr, 12, r.player_name[sub]);
     at(pr, 26, r.score[sub][league::score_slots]);
@@ -217,7 +219,7 @@ void print_week_summary(Printer& pr, const League& lg) {
   pr.print_line();
   const double teams = lg.settings.team_count.value();
   for (int t = 1; t <= league::max_teams && t <= teams; ++t) {
-    at_number(pr, 38, static_cast<float>(t));
+    at_number(pr, 38, t);
     pr.print_text(" = ", End::stay);
     pr.print_text(lg.teams.team_points[t].text());
   }

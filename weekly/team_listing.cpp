@@ -135,7 +135,7 @@ bool list_team(App& app, const std::string& team) {
     } else if (mark.sub_slot != 0) {
       c.tab_to(55);
       c.print_text(mark.word, End::stay);
-      c.print_number(static_cast<float>(mark.sub_slot));
+      c.print_number(mark.sub_slot);
     } else {
       c.tab_to(55);
       c.print_text(mark.word);
