@@ -87,8 +87,6 @@ void each_number(A& a, B& b, F f) {
     f("reserved_number", n, a.reserved_fields.numbers[n], b.reserved_fields.numbers[n]);
 }
 
-const league::League no_league{};
-
 const std::string& text_of(const std::string& text) { return text; }
 const std::string& text_of(const league::StoredNumber& number) { return number.text(); }
 
@@ -177,7 +175,9 @@ class Fields {
       if (values_.size() < 2 || values_.size() > 3 || !next(i) || !next(j)) return false;
       const std::string_view digits = values_.size() == 3 ? values_[2] : std::string_view();
       if (!hex_value(digits, value)) return false;
-      each_text(lg, no_league, [&](const char* n, int a, int b, auto& mine, const auto&) {
+      // Only the fields of `lg` are wanted: it stands for the other league too, rather than a
+      // league of its own built into the program (pages of data relocated at every start).
+      each_text(lg, std::as_const(lg), [&](const char* n, int a, int b, auto& mine, const auto&) {
         if (!done && name == n && a == i && b == j) {
           mine = value;
           done = true;
@@ -186,7 +186,7 @@ class Fields {
     } else {
       std::uint32_t bits = 0;
       if (values_.size() != 2 || !next(i) || !next(bits)) return false;
-      each_number(lg, no_league, [&](const char* n, int a, float& mine, float) {
+      each_number(lg, std::as_const(lg), [&](const char* n, int a, float& mine, float) {
         if (!done && name == n && a == i) {
           mine = std::bit_cast<float>(bits);
           done = true;
