@@ -9,6 +9,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "text/cp437.hpp"
@@ -385,12 +386,22 @@ class RowPainter {
         ++c;
         continue;
       }
+      const Look& w = want_[c - 1];
+      if (p_.row == r_ && p_.col == c && !erasable(w, w.bg) && p_.writes(w)) {
+        // The next character of a run in the pen as it stands, where the cursor is: no move,
+        // no colour change.
+        p_.out += cp437_to_utf8(w.ch);
+        if (c < cols_) ++p_.col;
+        shown_[c - 1] = w;
+        c += 1 + repeat_run(c, stop);
+        continue;
+      }
       if (const int after = erase_blank_run(c, stop); after > 0) {
         c = after;
         continue;
       }
       reach(c);
-      p_.put(want_[c - 1]);
+      p_.put(w);
       shown_[c - 1] = want_[c - 1];
       c += 1 + repeat_run(c, stop);
     }
@@ -613,7 +624,9 @@ class Frame {
         tail_(static_cast<std::size_t>(n_rows)),
         fg_after_(static_cast<std::size_t>(n_rows) * n_cols),
         counted_(static_cast<std::size_t>(n_rows) * bit_words),
-        blanks_(static_cast<std::size_t>(n_rows)) {
+        blanks_(static_cast<std::size_t>(n_rows)),
+        last_painted_(static_cast<std::size_t>(n_rows), -1) {
+    painted_cells_.reserve(4 * want.size());
     for (int r = 1; r <= rows; ++r) {
       std::array<int, 16>& blanks = blanks_[static_cast<std::size_t>(r - 1)];
       const Look* w = row(r);
@@ -679,6 +692,49 @@ class Frame {
   std::vector<std::uint64_t> changed;  // a bit for each changed cell, row by row
   std::vector<int> first_changed;      // the first changed column of each row; 0 when none
 
+  // A row as one way of drawing painted it. Another way that comes to the row with the same
+  // cells shown, the same pen and cursor, and the same place to go on to, paints it the same.
+  struct Painted {
+    int prev;  // the one painted before it on the same row; -1 for none
+    std::optional<Pen> pen;
+    int row, col;
+    std::pair<int, int> next;
+    std::size_t cells;  // in painted_cells: the row before, then after
+    std::size_t out_at, out_size;
+    std::optional<Pen> pen_after;
+    int row_after, col_after;
+  };
+  const Painted* painted(int r, const Look* shown, const Painter& p, std::pair<int, int> to) const {
+    for (int i = last_painted_[static_cast<std::size_t>(r - 1)]; i >= 0;) {
+      const Painted& e = painted_[static_cast<std::size_t>(i)];
+      if (e.row == p.row && e.col == p.col && e.next == to && e.pen == p.pen &&
+          std::memcmp(painted_cells_.data() + e.cells, shown,
+                      static_cast<std::size_t>(cols) * sizeof(Look)) == 0)
+        return &e;
+      i = e.prev;
+    }
+    return nullptr;
+  }
+  void remember(int r, const Look* before, const Painter& p, std::pair<int, int> to, const Painter& chosen,
+                const Look* after) {
+    int& last = last_painted_[static_cast<std::size_t>(r - 1)];
+    painted_.push_back(Painted{last, p.pen, p.row, p.col, to, painted_cells_.size(), painted_out_.size(),
+                               chosen.out.size(), chosen.pen, chosen.row, chosen.col});
+    last = static_cast<int>(painted_.size() - 1);
+    painted_cells_.insert(painted_cells_.end(), before, before + cols);
+    painted_cells_.insert(painted_cells_.end(), after, after + cols);
+    painted_out_ += chosen.out;
+  }
+  // Paints row r as remembered: the bytes, the state after and the cells.
+  void repaint(const Painted& e, Painter& p, Look* shown) const {
+    p.out.append(painted_out_, e.out_at, e.out_size);
+    p.pen = e.pen_after;
+    p.row = e.row_after;
+    p.col = e.col_after;
+    const Look* after = painted_cells_.data() + e.cells + cols;
+    std::copy(after, after + cols, shown);
+  }
+
  private:
   void learn(int r) {
     const auto i = static_cast<std::size_t>(r - 1);
@@ -711,6 +767,10 @@ class Frame {
   std::vector<std::uint64_t> counted_;
   std::vector<std::array<int, 16>> blanks_;  // per row, the cells an erase in each background makes
   std::array<int, 16> inks_{};               // the characters in each foreground
+  std::vector<Painted> painted_;
+  std::vector<int> last_painted_;  // per row, the last of painted_ for it; -1 for none
+  std::vector<Look> painted_cells_;
+  std::string painted_out_;
 };
 
 // Whether any of the bits `from` to before `to` is set.
@@ -777,6 +837,10 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
     if (p.out.size() + least[r] >= budget) return false;
     if (first_changed[r] == 0) continue;
     Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
+    if (const Frame::Painted* done = frame.painted(r, s, p, next[r])) {
+      frame.repaint(*done, p, s);
+      continue;
+    }
     const Look* w = frame.row(r);
     const std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
     int whole = frame.blank_bg(r);
@@ -823,11 +887,12 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
       }
     }
     const Painter& chosen = frame.trials[best];
+    const Look* row = frame.rows_after.data() + best * static_cast<std::size_t>(cols);
+    frame.remember(r, s, p, next[r], chosen, row);
     p.out += chosen.out;
     p.pen = chosen.pen;
     p.row = chosen.row;
     p.col = chosen.col;
-    const Look* row = frame.rows_after.data() + best * static_cast<std::size_t>(cols);
     std::copy(row, row + cols, s);
   }
   return true;
@@ -987,8 +1052,25 @@ class KeyRows {
   static void count(const KeyRows& a, int i, const KeyRows& b, int j, int& cells, int& chars) {
     const std::uint16_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.cols_;
     const std::uint16_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.cols_;
-    int n = 0, m = 0;
-    for (std::size_t c = 0; c < a.cols_; ++c) {
+    // Four keys at a time, one in each 16-bit lane of a word: a lane's top bit tells.
+    constexpr std::uint64_t low = 0x7FFF7FFF7FFF7FFFULL;
+    constexpr std::uint64_t spaces = 0x0020002000200020ULL, chars_of = 0x00FF00FF00FF00FFULL;
+    const auto zero_lanes = [](std::uint64_t v) { return ~(((v & low) + low) | v) & ~low; };
+    std::uint64_t n4 = 0, m4 = 0;  // per lane, the cells and characters counted
+    std::size_t c = 0;
+    for (; c + 4 <= a.cols_; c += 4) {
+      std::uint64_t xs = 0, ys = 0;
+      std::memcpy(&xs, x + c, sizeof xs);
+      std::memcpy(&ys, y + c, sizeof ys);
+      const std::uint64_t equal = zero_lanes(xs ^ ys);
+      const std::uint64_t blank = zero_lanes((xs ^ spaces) & chars_of);
+      n4 += equal >> 15;
+      m4 += (equal & ~blank) >> 15;
+    }
+    // The lanes added up in the top one.
+    constexpr std::uint64_t add_lanes = 0x0001000100010001ULL;
+    int n = static_cast<int>((n4 * add_lanes) >> 48), m = static_cast<int>((m4 * add_lanes) >> 48);
+    for (; c < a.cols_; ++c) {
       const bool equal = x[c] == y[c];
       n += equal;
       m += equal && (x[c] & 0xFF) != ' ';
