@@ -391,8 +391,10 @@ namespace {
 // bits. Two states with the same image are the same work.
 class Image {
  public:
+  // The buffer starts as large as the image of a full league mostly is, so that it is not
+  // grown (each time zeroed and copied) on the way.
   explicit Image(std::string& out) : out_(out) {
-    if (out_.size() < 4096) out_.resize(4096);
+    if (out_.size() < first_size) out_.resize(first_size);
   }
   ~Image() { out_.resize(at_); }
   Image(const Image&) = delete;
@@ -432,11 +434,15 @@ class Image {
  private:
   // Where the next `n` bytes go; the buffer grows, and keeps its size for the next image.
   char* room(std::size_t n) {
-    if (at_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), at_ + n));
+    if (at_ + n > out_.size()) [[unlikely]]
+      grow(n);
     char* to = out_.data() + at_;
     at_ += n;
     return to;
   }
+  void grow(std::size_t n) { out_.resize(std::max(2 * out_.size(), at_ + n)); }
+
+  static constexpr std::size_t first_size = 24 * 1024;
 
   // The characters a string holds in place (with its terminating zero) in this library.
   static constexpr std::size_t short_text = 16;

@@ -626,7 +626,7 @@ class Frame {
         counted_(static_cast<std::size_t>(n_rows) * bit_words),
         blanks_(static_cast<std::size_t>(n_rows)),
         last_painted_(static_cast<std::size_t>(n_rows), -1) {
-    painted_cells_.reserve(4 * want.size());
+    painted_cells_.reserve(3 * want.size());
     for (int r = 1; r <= rows; ++r) {
       std::array<int, 16>& blanks = blanks_[static_cast<std::size_t>(r - 1)];
       const Look* w = row(r);
@@ -773,6 +773,15 @@ class Frame {
   std::string painted_out_;
 };
 
+// The bits set in a word. std::popcount needs an instruction this build may not assume, and
+// its library fallback lies far from the rest of the start's code.
+int bits_set(std::uint64_t v) {
+  v -= (v >> 1) & 0x5555555555555555ULL;
+  v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+}
+
 // Whether any of the bits `from` to before `to` is set.
 bool any_bit(const std::uint64_t* bits, int from, int to) {
   while (from < to) {
@@ -821,8 +830,7 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
     if (first_changed[r] > 0) {
       const std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
       const std::uint64_t* counted = frame.counted(r);
-      for (std::size_t k = 0; k < words; ++k)
-        n += static_cast<std::size_t>(std::popcount(bits[k] & counted[k]));
+      for (std::size_t k = 0; k < words; ++k) n += static_cast<std::size_t>(bits_set(bits[k] & counted[k]));
     }
     least[r] = least[r + 1] + n;
   }
@@ -1014,9 +1022,11 @@ void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Loo
 // border has them) share their keys with 0 to 7: that can only make the estimate of what a
 // scroll keeps a little off, never what is drawn.
 std::uint16_t look_key(const Look& l) {
-  const unsigned fg = l.ch == ' ' ? 0U : l.fg & 15U;
-  return static_cast<std::uint16_t>(l.ch | (l.bg & 7U) << 8 | static_cast<unsigned>(l.blink) << 11 |
-                                    fg << 12);
+  // From the cell's word (ch, fg, bg, blink from the lowest byte up), without a load per field.
+  const auto x = std::bit_cast<std::uint32_t>(l);
+  const std::uint32_t ch = x & 0xFFU;
+  const std::uint32_t fg = ch == ' ' ? 0U : (x >> 8) & 15U;
+  return static_cast<std::uint16_t>(ch | (x >> 8 & 0x700U) | (x >> 13 & 0x800U) | fg << 12);
 }
 
 // Rows as keys, so that a pair of rows is compared in few instructions. Rows
@@ -1290,7 +1300,7 @@ void Renderer::forget(int rows, int cols) {
   cols_ = cols;
   top_ = (rows_ - screen_rows) / 2;
   left_ = (cols_ - screen_cols) / 2;
-  shown_.assign(static_cast<std::size_t>(rows_) * cols_, Look{});
+  shown_.assign(static_cast<std::size_t>(rows_) * cols_, Look{' ', 0, 0, false});
   pen_.reset();
   cursor_row_ = cursor_col_ = 0;
 }
