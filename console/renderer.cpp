@@ -68,18 +68,16 @@ bool erasable(const Look& l, int bg) { return l.ch == ' ' && !l.blink && l.bg ==
 // The code-page bytes that show as a blank.
 struct Blanks {
   Blanks() {
-    for (int b = 0; b < 256; ++b) is[b] = cp437_to_utf8(static_cast<std::uint8_t>(b)) == " ";
+    for (int b = 0; b < 256; ++b)
+      as[b] = cp437_to_utf8(static_cast<std::uint8_t>(b)) == " " ? std::uint8_t{' '}
+                                                                 : static_cast<std::uint8_t>(b);
   }
-  std::array<bool, 256> is{};
+  std::array<std::uint8_t, 256> as{};  // each byte as the renderer keeps it
 };
 
 Look look_of(const Cell& cell, const Blanks& blanks) {
-  const bool blink = (cell.fg & 16) != 0;
-  if (blanks.is[cell.ch]) {
-    return Look{' ', static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 15), blink};
-  }
-  return Look{cell.ch, static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 15),
-              blink};
+  return Look{blanks.as[cell.ch], static_cast<std::uint8_t>(cell.fg & 15),
+              static_cast<std::uint8_t>(cell.bg & 15), (cell.fg & 16) != 0};
 }
 
 int fg_code(int fg) { return fg < 8 ? 30 + ansi_colour[fg] : 90 + ansi_colour[fg - 8]; }
@@ -909,7 +907,11 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
 // The terminal as it should show: the screen centred on the border colour.
 std::vector<Look> terminal_view(const Screen& screen, int rows, int cols, int top, int left) {
   static const Blanks blanks;
-  std::vector<Look> want(static_cast<std::size_t>(rows) * cols, erased(screen.border() & 15));
+  // A terminal of the screen's size has no border: every cell is written below.
+  const bool border = rows != screen_rows || cols != screen_cols;
+  std::vector<Look> want =
+      border ? std::vector<Look>(static_cast<std::size_t>(rows) * cols, erased(screen.border() & 15))
+             : std::vector<Look>(static_cast<std::size_t>(rows) * cols);
   for (int r = 1; r <= screen_rows; ++r) {
     Look* row = want.data() + cell_index(cols, top + r, left + 1);
     for (int c = 1; c <= screen_cols; ++c) row[c - 1] = look_of(screen.cell(r, c), blanks);
@@ -1036,24 +1038,33 @@ class KeyRows {
   KeyRows(const std::vector<Look>& v, int cols, int first, int rows)
       : cols_(static_cast<std::size_t>(cols)),
         keys_(static_cast<std::size_t>(rows) * cols_),
+        hashes_(static_cast<std::size_t>(rows)),
         same_as_(static_cast<std::size_t>(rows)) {
-    std::vector<std::uint64_t> hashes(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-      const Look* row = v.data() + cell_index(cols, first + i, 1);
-      std::uint16_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
-      std::uint64_t h = 0;
-      for (std::size_t c = 0; c < cols_; ++c) {
-        keys[c] = look_key(row[c]);
-        h = (h ^ keys[c]) * 0x9E3779B97F4A7C15ULL;
+      key_row(v, first, i);
+      find_same(i);
+    }
+  }
+  // The rows of `v`, the terminal of `from` after scroll `s`: the rows it moved are taken from
+  // `from`, only those it brought in are read.
+  KeyRows(const KeyRows& from, const std::vector<Look>& v, int first, const Scroll& s)
+      : cols_(from.cols_), keys_(from.keys_), hashes_(from.hashes_), same_as_(from.same_as_.size()) {
+    const int rows = static_cast<int>(same_as_.size());
+    const int n = std::abs(s.k);
+    for (int i = 0; i < rows; ++i) {
+      const int r = first + i;
+      if (r >= s.first && r <= s.last) {
+        const int was = s.k > 0 ? r + n : r - n;
+        if (was >= s.first && was <= s.last) {
+          const auto j = static_cast<std::size_t>(was - first);
+          std::copy_n(from.keys_.data() + j * cols_, cols_,
+                      keys_.data() + static_cast<std::size_t>(i) * cols_);
+          hashes_[static_cast<std::size_t>(i)] = from.hashes_[j];
+        } else {
+          key_row(v, first, i);
+        }
       }
-      hashes[static_cast<std::size_t>(i)] = h;
-      int same = i;
-      for (int j = 0; j < i && same == i; ++j) {
-        if (hashes[static_cast<std::size_t>(j)] == h && same_as_[static_cast<std::size_t>(j)] == j &&
-            std::equal(keys, keys + cols_, keys_.data() + static_cast<std::size_t>(j) * cols_))
-          same = j;
-      }
-      same_as_[static_cast<std::size_t>(i)] = same;
+      find_same(i);
     }
   }
   // The first row that is the same as row i: i itself when no row before it is.
@@ -1090,8 +1101,32 @@ class KeyRows {
   }
 
  private:
+  // Row i: the keys of terminal row first + i of `v`, and their hash.
+  void key_row(const std::vector<Look>& v, int first, int i) {
+    const Look* row = v.data() + cell_index(static_cast<int>(cols_), first + i, 1);
+    std::uint16_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
+    std::uint64_t h = 0;
+    for (std::size_t c = 0; c < cols_; ++c) {
+      keys[c] = look_key(row[c]);
+      h = (h ^ keys[c]) * 0x9E3779B97F4A7C15ULL;
+    }
+    hashes_[static_cast<std::size_t>(i)] = h;
+  }
+  void find_same(int i) {
+    const std::uint16_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
+    const std::uint64_t h = hashes_[static_cast<std::size_t>(i)];
+    int same = i;
+    for (int j = 0; j < i && same == i; ++j) {
+      if (hashes_[static_cast<std::size_t>(j)] == h && same_as_[static_cast<std::size_t>(j)] == j &&
+          std::equal(keys, keys + cols_, keys_.data() + static_cast<std::size_t>(j) * cols_))
+        same = j;
+    }
+    same_as_[static_cast<std::size_t>(i)] = same;
+  }
+
   std::size_t cols_;
   std::vector<std::uint16_t> keys_;
+  std::vector<std::uint64_t> hashes_;
   std::vector<int> same_as_;
 };
 
@@ -1115,11 +1150,10 @@ struct WantedRows {
 // and `want`: the part whose scroll leaves the most characters right, and the one that leaves the
 // most cells right (blanks are cheap to make, but many of them still cost); each only when it
 // leaves more than a scroll costs, at most `limit` of them.
-std::vector<Scroll> moved_parts(const WantedRows& want, const std::vector<Look>& shown, int cols, int first,
-                                int rows, std::size_t limit) {
+std::vector<Scroll> moved_parts(const WantedRows& want, const KeyRows& s_rows, int first, int rows,
+                                std::size_t limit) {
   const auto n_rows = static_cast<std::size_t>(rows);
   const KeyRows& w_rows = want.keys;
-  const KeyRows s_rows(shown, cols, first, rows);
   const std::vector<int>& blanks = want.blanks;
   // same[m][i * rows + j]: the characters (m 0) or cells (m 1) of wanted row i that shown row j
   // has already.
@@ -1271,14 +1305,16 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   // Parts of the screen moved up or down: scrolled in the terminal, one part or two.
   if (!full) {
     const WantedRows wanted(frame, top_ + 1, screen_rows);
-    const std::vector<Scroll> parts = moved_parts(wanted, shown_, cols_, top_ + 1, screen_rows, 2);
+    const KeyRows shown_rows(shown_, cols_, top_ + 1, screen_rows);
+    const std::vector<Scroll> parts = moved_parts(wanted, shown_rows, top_ + 1, screen_rows, 2);
     for (const Scroll& s : parts) consider_scroll(best, start, shown_, frame, s);
     if (!parts.empty()) {
       // A second part that moved, once the first is in its place.
       Painter p = start;
       std::vector<Look> scrolled = shown_;
       scroll(p, scrolled, frame, parts.front());
-      const std::vector<Scroll> more = moved_parts(wanted, scrolled, cols_, top_ + 1, screen_rows, 1);
+      const KeyRows scrolled_rows(shown_rows, scrolled, top_ + 1, parts.front());
+      const std::vector<Scroll> more = moved_parts(wanted, scrolled_rows, top_ + 1, screen_rows, 1);
       if (!more.empty()) consider_scroll(best, p, scrolled, frame, more.front());
     }
   }

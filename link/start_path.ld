@@ -87,7 +87,7 @@ SECTIONS
     *(.text._ZN8fairwick7console12_GLOBAL__N_110RowPainter5paintERKNS1_7RowPlanE)
     *(.text._ZN8fairwick7console12_GLOBAL__N_110append_csiERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEic)
     *(.text._ZN8fairwick7console12_GLOBAL__N_110paint_rowsERNS1_7PainterERSt6vectorINS0_8Renderer4LookESaIS6_EERNS1_5FrameEiim)
-    *(.text._ZN8fairwick7console12_GLOBAL__N_111moved_partsERKNS1_10WantedRowsERKSt6vectorINS0_8Renderer4LookESaIS7_EEiiim.constprop.0)
+    *(.text._ZN8fairwick7console12_GLOBAL__N_111moved_partsERKNS1_10WantedRowsERKNS1_7KeyRowsEiim.constprop.0)
     *(.text._ZN8fairwick7console12_GLOBAL__N_112ScreenDevice3putEh)
     *(.text._ZN8fairwick7console12_GLOBAL__N_112ScreenDevice8line_endEv)
     *(.text._ZN8fairwick7console12_GLOBAL__N_113append_numberERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEi)
