@@ -442,7 +442,7 @@ class Image {
   }
   void grow(std::size_t n) { out_.resize(std::max(2 * out_.size(), at_ + n)); }
 
-  static constexpr std::size_t first_size = 24 * 1024;
+  static constexpr std::size_t first_size = std::size_t{24} * 1024;
 
   // The characters a string holds in place (with its terminating zero) in this library.
   static constexpr std::size_t short_text = 16;
