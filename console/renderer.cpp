@@ -1181,17 +1181,24 @@ std::vector<Scroll> moved_parts(const WantedRows& want, const KeyRows& s_rows, i
     const std::vector<int>& sm = same[m];
     for (std::size_t i = 0; i < n_rows; ++i)
       fresh[i + 1] = fresh[i] + (m == 1 ? blanks[i] : 0) - sm[i * n_rows + i];
+    // The most that rows brought in blank can gain, every one of them that gains at all.
+    int fresh_gain = 0;
+    for (std::size_t i = 0; i < n_rows; ++i) fresh_gain += std::max(fresh[i + 1] - fresh[i], 0);
     Scroll found{0, 0, 0};
     int found_gain = 12;
     for (int k = 1; k < rows; ++k) {
       for (const int dir : {1, -1}) {
         // Prefix sums of what each row gains by taking the row k away from it.
+        int moved_gain = 0;
         for (int i = 0; i < rows; ++i) {
           const int j = i + dir * k;
           const std::size_t ii = static_cast<std::size_t>(i) * n_rows;
-          moved[i + 1] =
-              moved[i] + (j >= 0 && j < rows ? sm[ii + static_cast<std::size_t>(j)] - sm[ii + i] : 0);
+          const int d = j >= 0 && j < rows ? sm[ii + static_cast<std::size_t>(j)] - sm[ii + i] : 0;
+          moved[i + 1] = moved[i] + d;
+          moved_gain += std::max(d, 0);
         }
+        // No part moved this far gains more than all the rows that gain, moved or brought in.
+        if (moved_gain + fresh_gain <= found_gain) continue;
         // Up: rows t to b-k take the rows below, b-k+1 to b come blank; down the other way. For
         // each last row b, the best first row t (at most b-k) is the one with the least cost
         // before it, kept as the minimum so far.
