@@ -625,14 +625,31 @@ class Frame {
         blanks_(static_cast<std::size_t>(n_rows)),
         last_painted_(static_cast<std::size_t>(n_rows), -1) {
     painted_cells_.reserve(3 * want.size());
+    // Counted a run of one background (and of one ink) at a time, as rows mostly are.
+    int ink = 0, inked = 0;
     for (int r = 1; r <= rows; ++r) {
       std::array<int, 16>& blanks = blanks_[static_cast<std::size_t>(r - 1)];
       const Look* w = row(r);
+      int bg = w[0].bg & 15, blank = 0;
       for (int c = 0; c < cols; ++c) {
-        blanks[w[c].bg & 15] += erasable(w[c], w[c].bg);
-        inks_[w[c].fg & 15] += !is_blank(w[c]);
+        const Look l = w[c];
+        if ((l.bg & 15) != bg) {
+          blanks[static_cast<std::size_t>(bg)] += blank;
+          bg = l.bg & 15;
+          blank = 0;
+        }
+        blank += l.ch == ' ' && !l.blink;
+        if (l.ch == ' ') continue;
+        if ((l.fg & 15) != ink) {
+          inks_[static_cast<std::size_t>(ink)] += inked;
+          ink = l.fg & 15;
+          inked = 0;
+        }
+        ++inked;
       }
+      blanks[static_cast<std::size_t>(bg)] += blank;
     }
+    inks_[static_cast<std::size_t>(ink)] += inked;
   }
 
   const Look* row(int r) const { return want.data() + cell_index(cols, r, 1); }
