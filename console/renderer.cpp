@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "text/cp437.hpp"
@@ -963,41 +964,6 @@ class Cheapest {
   std::vector<Look> shown_;
 };
 
-// How far the 24 rows from terminal row `first` have moved up from `shown` to `want`: the
-// distance that matches the most rows, when that beats not moving; else 0.
-int scroll_distance(const std::vector<Look>& want, const std::vector<Look>& shown, int cols, int first) {
-  // Rows are told apart by a hash of their looks first.
-  const auto hashes = [&](const std::vector<Look>& v) {
-    std::array<std::uint64_t, scroll_rows> h{};
-    for (int i = 0; i < scroll_rows; ++i) {
-      const Look* row = v.data() + cell_index(cols, first + i, 1);
-      for (int c = 0; c < cols; ++c)
-        h[static_cast<std::size_t>(i)] =
-            (h[static_cast<std::size_t>(i)] ^ look_word(row[c])) * 0x9E3779B97F4A7C15ULL;
-    }
-    return h;
-  };
-  const std::array<std::uint64_t, scroll_rows> want_hash = hashes(want), shown_hash = hashes(shown);
-  const auto row_equal = [&](int wr, int sr) {
-    if (want_hash[static_cast<std::size_t>(wr - first)] != shown_hash[static_cast<std::size_t>(sr - first)])
-      return false;
-    const auto w = want.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, wr, 1));
-    return std::equal(w, w + cols, shown.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, sr, 1)));
-  };
-  int best_k = 0, best_matches = 0;
-  for (int i = 0; i < scroll_rows; ++i) best_matches += row_equal(first + i, first + i);
-  const int unmoved = best_matches;
-  for (int k = 1; k < scroll_rows; ++k) {
-    int matches = 0;
-    for (int i = 0; i + k < scroll_rows; ++i) matches += row_equal(first + i, first + i + k);
-    if (matches > best_matches) {
-      best_matches = matches;
-      best_k = k;
-    }
-  }
-  return best_matches > unmoved ? best_k : 0;
-}
-
 // Terminal rows `first` to `last` scrolled by `k` rows: up when `k` is positive, down when it is
 // negative.
 struct Scroll {
@@ -1084,6 +1050,8 @@ class KeyRows {
       find_same(i);
     }
   }
+  // The hash of row i's keys.
+  std::uint64_t hash(int i) const { return hashes_[static_cast<std::size_t>(i)]; }
   // The first row that is the same as row i: i itself when no row before it is.
   int same_as(int i) const { return same_as_[static_cast<std::size_t>(i)]; }
   // The cells and the characters of row i of `a` that row j of `b` has.
@@ -1162,6 +1130,30 @@ struct WantedRows {
   KeyRows keys;
   std::vector<int> blanks;
 };
+
+// How far the 24 rows from terminal row `first` have moved up from `shown` to `want`: the
+// distance that matches the most rows, when that beats not moving; else 0. `want_rows` and
+// `shown_rows` are the same rows as keys: rows whose keys differ cannot be the same.
+int scroll_distance(const std::vector<Look>& want, const std::vector<Look>& shown, int cols, int first,
+                    const KeyRows& want_rows, const KeyRows& shown_rows) {
+  const auto row_equal = [&](int wr, int sr) {
+    if (want_rows.hash(wr - first) != shown_rows.hash(sr - first)) return false;
+    const auto w = want.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, wr, 1));
+    return std::equal(w, w + cols, shown.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, sr, 1)));
+  };
+  int best_k = 0, best_matches = 0;
+  for (int i = 0; i < scroll_rows; ++i) best_matches += row_equal(first + i, first + i);
+  const int unmoved = best_matches;
+  for (int k = 1; k < scroll_rows; ++k) {
+    int matches = 0;
+    for (int i = 0; i + k < scroll_rows; ++i) matches += row_equal(first + i, first + i + k);
+    if (matches > best_matches) {
+      best_matches = matches;
+      best_k = k;
+    }
+  }
+  return best_matches > unmoved ? best_k : 0;
+}
 
 // Parts of the `rows` rows from terminal row `first` that have moved up or down between `shown`
 // and `want`: the part whose scroll leaves the most characters right, and the one that leaves the
@@ -1318,8 +1310,13 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
 
   const Painter start{cols_, pen_, cursor_row_, cursor_col_, {}, repeat_};
   Cheapest best(frame, cursor_row, cursor_col);
+  // The rows as keys, for the searches for moved rows.
+  std::optional<WantedRows> wanted;
+  std::optional<KeyRows> shown_rows;
   if (!full) {
-    if (const int k = scroll_distance(want, shown_, cols_, top_ + 1); k > 0)
+    wanted.emplace(frame, top_ + 1, screen_rows);
+    shown_rows.emplace(shown_, cols_, top_ + 1, screen_rows);
+    if (const int k = scroll_distance(want, shown_, cols_, top_ + 1, wanted->keys, *shown_rows); k > 0)
       consider_scroll(best, start, shown_, frame, Scroll{top_ + 1, top_ + scroll_rows, k});
     best.consider(start, shown_);
   }
@@ -1328,17 +1325,15 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, frame);
   // Parts of the screen moved up or down: scrolled in the terminal, one part or two.
   if (!full) {
-    const WantedRows wanted(frame, top_ + 1, screen_rows);
-    const KeyRows shown_rows(shown_, cols_, top_ + 1, screen_rows);
-    const std::vector<Scroll> parts = moved_parts(wanted, shown_rows, top_ + 1, screen_rows, 2);
+    const std::vector<Scroll> parts = moved_parts(*wanted, *shown_rows, top_ + 1, screen_rows, 2);
     for (const Scroll& s : parts) consider_scroll(best, start, shown_, frame, s);
     if (!parts.empty()) {
       // A second part that moved, once the first is in its place.
       Painter p = start;
       std::vector<Look> scrolled = shown_;
       scroll(p, scrolled, frame, parts.front());
-      const KeyRows scrolled_rows(shown_rows, scrolled, top_ + 1, parts.front());
-      const std::vector<Scroll> more = moved_parts(wanted, scrolled_rows, top_ + 1, screen_rows, 1);
+      const KeyRows scrolled_rows(*shown_rows, scrolled, top_ + 1, parts.front());
+      const std::vector<Scroll> more = moved_parts(*wanted, scrolled_rows, top_ + 1, screen_rows, 1);
       if (!more.empty()) consider_scroll(best, p, scrolled, frame, more.front());
     }
   }

@@ -100,7 +100,7 @@ SECTIONS
     *(.text._ZN8fairwick7console12_GLOBAL__N_15Frame5learnEi)
     *(.text._ZN8fairwick7console12_GLOBAL__N_15FrameD[12]Ev)
     *(.text._ZN8fairwick7console12_GLOBAL__N_16scrollERNS1_7PainterERSt6vectorINS0_8Renderer4LookESaIS6_EERKNS1_5FrameERKNS1_6ScrollE)
-    *(.text._ZN8fairwick7console12_GLOBAL__N_17KeyRowsC2ERKSt6vectorINS0_8Renderer4LookESaIS5_EEiii.constprop.0)
+    *(.text._ZN8fairwick7console12_GLOBAL__N_17KeyRowsC[12]ERKSt6vectorINS0_8Renderer4LookESaIS5_EEiii)
     *(.text._ZN8fairwick7console12_GLOBAL__N_17Painter4needEiiii)
     *(.text._ZN8fairwick7console12_GLOBAL__N_17any_bitEPKmii)
     *(.text._ZN8fairwick7console12_GLOBAL__N_17releaseERiS2_)
