@@ -764,14 +764,13 @@ class Frame {
     head_[i] = head;
     tail_[i] = tail;
     std::uint8_t* fg_after = fg_after_.data() + cell_index(cols, r, 1);
-    for (int c = cols, fg = 7; c >= 1; --c) {
-      if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
-      fg_after[c - 1] = static_cast<std::uint8_t>(fg);
-    }
     std::uint64_t* counted = counted_.data() + i * bit_words;
-    for (int c = 0; c < cols; ++c) {
-      const bool copy = repeat_ && c > 0 && same_look(w[c], w[c - 1]);
-      if (!erasable(w[c], w[c].bg) && !copy) counted[c / 64] |= std::uint64_t{1} << (c % 64);
+    for (int c = cols - 1, fg = 7; c >= 0; --c) {
+      const Look l = w[c];
+      if (!is_blank(l)) fg = l.fg;
+      fg_after[c] = static_cast<std::uint8_t>(fg);
+      const bool copy = repeat_ && c > 0 && same_look(l, w[c - 1]);
+      if (!erasable(l, l.bg) && !copy) counted[c / 64] |= std::uint64_t{1} << (c % 64);
     }
   }
 
