@@ -150,4 +150,20 @@ void BM_MainMenuToExitRoutine(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuToExitRoutine);
 
+// The start's two frames: the title onto a terminal of unknown contents, then the main menu over
+// it, on a renderer of their own.
+void BM_StartFrames(benchmark::State& state) {
+  const console::Screen title = drawn(app::Step::start_up);
+  const console::Screen menu = drawn(app::Step::main_menu);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    console::Renderer r;
+    bytes = r.render(title, 25, 80).size();
+    bytes += r.render(menu, 25, 80).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes_sent"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_StartFrames)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

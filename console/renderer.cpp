@@ -9,6 +9,8 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "text/cp437.hpp"
@@ -67,18 +69,16 @@ bool erasable(const Look& l, int bg) { return l.ch == ' ' && !l.blink && l.bg ==
 // The code-page bytes that show as a blank.
 struct Blanks {
   Blanks() {
-    for (int b = 0; b < 256; ++b) is[b] = cp437_to_utf8(static_cast<std::uint8_t>(b)) == " ";
+    for (int b = 0; b < 256; ++b)
+      as[b] = cp437_to_utf8(static_cast<std::uint8_t>(b)) == " " ? std::uint8_t{' '}
+                                                                 : static_cast<std::uint8_t>(b);
   }
-  std::array<bool, 256> is{};
+  std::array<std::uint8_t, 256> as{};  // each byte as the renderer keeps it
 };
 
 Look look_of(const Cell& cell, const Blanks& blanks) {
-  const bool blink = (cell.fg & 16) != 0;
-  if (blanks.is[cell.ch]) {
-    return Look{' ', static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 15), blink};
-  }
-  return Look{cell.ch, static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 15),
-              blink};
+  return Look{blanks.as[cell.ch], static_cast<std::uint8_t>(cell.fg & 15),
+              static_cast<std::uint8_t>(cell.bg & 15), (cell.fg & 16) != 0};
 }
 
 int fg_code(int fg) { return fg < 8 ? 30 + ansi_colour[fg] : 90 + ansi_colour[fg - 8]; }
@@ -385,12 +385,22 @@ class RowPainter {
         ++c;
         continue;
       }
+      const Look& w = want_[c - 1];
+      if (p_.row == r_ && p_.col == c && !erasable(w, w.bg) && p_.writes(w)) {
+        // The next character of a run in the pen as it stands, where the cursor is: no move,
+        // no colour change.
+        p_.out += cp437_to_utf8(w.ch);
+        if (c < cols_) ++p_.col;
+        shown_[c - 1] = w;
+        c += 1 + repeat_run(c, stop);
+        continue;
+      }
       if (const int after = erase_blank_run(c, stop); after > 0) {
         c = after;
         continue;
       }
       reach(c);
-      p_.put(want_[c - 1]);
+      p_.put(w);
       shown_[c - 1] = want_[c - 1];
       c += 1 + repeat_run(c, stop);
     }
@@ -613,15 +623,34 @@ class Frame {
         tail_(static_cast<std::size_t>(n_rows)),
         fg_after_(static_cast<std::size_t>(n_rows) * n_cols),
         counted_(static_cast<std::size_t>(n_rows) * bit_words),
-        blanks_(static_cast<std::size_t>(n_rows)) {
+        blanks_(static_cast<std::size_t>(n_rows)),
+        last_painted_(static_cast<std::size_t>(n_rows), -1) {
+    painted_cells_.reserve(3 * want.size());
+    // Counted a run of one background (and of one ink) at a time, as rows mostly are.
+    int ink = 0, inked = 0;
     for (int r = 1; r <= rows; ++r) {
       std::array<int, 16>& blanks = blanks_[static_cast<std::size_t>(r - 1)];
       const Look* w = row(r);
+      int bg = w[0].bg & 15, blank = 0;
       for (int c = 0; c < cols; ++c) {
-        blanks[w[c].bg & 15] += erasable(w[c], w[c].bg);
-        inks_[w[c].fg & 15] += !is_blank(w[c]);
+        const Look l = w[c];
+        if ((l.bg & 15) != bg) {
+          blanks[static_cast<std::size_t>(bg)] += blank;
+          bg = l.bg & 15;
+          blank = 0;
+        }
+        blank += l.ch == ' ' && !l.blink;
+        if (l.ch == ' ') continue;
+        if ((l.fg & 15) != ink) {
+          inks_[static_cast<std::size_t>(ink)] += inked;
+          ink = l.fg & 15;
+          inked = 0;
+        }
+        ++inked;
       }
+      blanks[static_cast<std::size_t>(bg)] += blank;
     }
+    inks_[static_cast<std::size_t>(ink)] += inked;
   }
 
   const Look* row(int r) const { return want.data() + cell_index(cols, r, 1); }
@@ -679,6 +708,49 @@ class Frame {
   std::vector<std::uint64_t> changed;  // a bit for each changed cell, row by row
   std::vector<int> first_changed;      // the first changed column of each row; 0 when none
 
+  // A row as one way of drawing painted it. Another way that comes to the row with the same
+  // cells shown, the same pen and cursor, and the same place to go on to, paints it the same.
+  struct Painted {
+    int prev;  // the one painted before it on the same row; -1 for none
+    std::optional<Pen> pen;
+    int row, col;
+    std::pair<int, int> next;
+    std::size_t cells;  // in painted_cells: the row before, then after
+    std::size_t out_at, out_size;
+    std::optional<Pen> pen_after;
+    int row_after, col_after;
+  };
+  const Painted* painted(int r, const Look* shown, const Painter& p, std::pair<int, int> to) const {
+    for (int i = last_painted_[static_cast<std::size_t>(r - 1)]; i >= 0;) {
+      const Painted& e = painted_[static_cast<std::size_t>(i)];
+      if (e.row == p.row && e.col == p.col && e.next == to && e.pen == p.pen &&
+          std::memcmp(painted_cells_.data() + e.cells, shown,
+                      static_cast<std::size_t>(cols) * sizeof(Look)) == 0)
+        return &e;
+      i = e.prev;
+    }
+    return nullptr;
+  }
+  void remember(int r, const Look* before, const Painter& p, std::pair<int, int> to, const Painter& chosen,
+                const Look* after) {
+    int& last = last_painted_[static_cast<std::size_t>(r - 1)];
+    painted_.push_back(Painted{last, p.pen, p.row, p.col, to, painted_cells_.size(), painted_out_.size(),
+                               chosen.out.size(), chosen.pen, chosen.row, chosen.col});
+    last = static_cast<int>(painted_.size() - 1);
+    painted_cells_.insert(painted_cells_.end(), before, before + cols);
+    painted_cells_.insert(painted_cells_.end(), after, after + cols);
+    painted_out_ += chosen.out;
+  }
+  // Paints row r as remembered: the bytes, the state after and the cells.
+  void repaint(const Painted& e, Painter& p, Look* shown) const {
+    p.out.append(painted_out_, e.out_at, e.out_size);
+    p.pen = e.pen_after;
+    p.row = e.row_after;
+    p.col = e.col_after;
+    const Look* after = painted_cells_.data() + e.cells + cols;
+    std::copy(after, after + cols, shown);
+  }
+
  private:
   void learn(int r) {
     const auto i = static_cast<std::size_t>(r - 1);
@@ -692,14 +764,13 @@ class Frame {
     head_[i] = head;
     tail_[i] = tail;
     std::uint8_t* fg_after = fg_after_.data() + cell_index(cols, r, 1);
-    for (int c = cols, fg = 7; c >= 1; --c) {
-      if (!is_blank(w[c - 1])) fg = w[c - 1].fg;
-      fg_after[c - 1] = static_cast<std::uint8_t>(fg);
-    }
     std::uint64_t* counted = counted_.data() + i * bit_words;
-    for (int c = 0; c < cols; ++c) {
-      const bool copy = repeat_ && c > 0 && same_look(w[c], w[c - 1]);
-      if (!erasable(w[c], w[c].bg) && !copy) counted[c / 64] |= std::uint64_t{1} << (c % 64);
+    for (int c = cols - 1, fg = 7; c >= 0; --c) {
+      const Look l = w[c];
+      if (!is_blank(l)) fg = l.fg;
+      fg_after[c] = static_cast<std::uint8_t>(fg);
+      const bool copy = repeat_ && c > 0 && same_look(l, w[c - 1]);
+      if (!erasable(l, l.bg) && !copy) counted[c / 64] |= std::uint64_t{1} << (c % 64);
     }
   }
 
@@ -711,7 +782,20 @@ class Frame {
   std::vector<std::uint64_t> counted_;
   std::vector<std::array<int, 16>> blanks_;  // per row, the cells an erase in each background makes
   std::array<int, 16> inks_{};               // the characters in each foreground
+  std::vector<Painted> painted_;
+  std::vector<int> last_painted_;  // per row, the last of painted_ for it; -1 for none
+  std::vector<Look> painted_cells_;
+  std::string painted_out_;
 };
+
+// The bits set in a word. std::popcount needs an instruction this build may not assume, and
+// its library fallback lies far from the rest of the start's code.
+int bits_set(std::uint64_t v) {
+  v -= (v >> 1) & 0x5555555555555555ULL;
+  v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+}
 
 // Whether any of the bits `from` to before `to` is set.
 bool any_bit(const std::uint64_t* bits, int from, int to) {
@@ -761,8 +845,7 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
     if (first_changed[r] > 0) {
       const std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
       const std::uint64_t* counted = frame.counted(r);
-      for (std::size_t k = 0; k < words; ++k)
-        n += static_cast<std::size_t>(std::popcount(bits[k] & counted[k]));
+      for (std::size_t k = 0; k < words; ++k) n += static_cast<std::size_t>(bits_set(bits[k] & counted[k]));
     }
     least[r] = least[r + 1] + n;
   }
@@ -777,6 +860,10 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
     if (p.out.size() + least[r] >= budget) return false;
     if (first_changed[r] == 0) continue;
     Look* s = shown.data() + static_cast<std::size_t>(r - 1) * cols;
+    if (const Frame::Painted* done = frame.painted(r, s, p, next[r])) {
+      frame.repaint(*done, p, s);
+      continue;
+    }
     const Look* w = frame.row(r);
     const std::uint64_t* bits = changed.data() + static_cast<std::size_t>(r - 1) * words;
     int whole = frame.blank_bg(r);
@@ -823,11 +910,12 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
       }
     }
     const Painter& chosen = frame.trials[best];
+    const Look* row = frame.rows_after.data() + best * static_cast<std::size_t>(cols);
+    frame.remember(r, s, p, next[r], chosen, row);
     p.out += chosen.out;
     p.pen = chosen.pen;
     p.row = chosen.row;
     p.col = chosen.col;
-    const Look* row = frame.rows_after.data() + best * static_cast<std::size_t>(cols);
     std::copy(row, row + cols, s);
   }
   return true;
@@ -836,7 +924,11 @@ bool paint_rows(Painter& p, std::vector<Look>& shown, Frame& frame, int end_row,
 // The terminal as it should show: the screen centred on the border colour.
 std::vector<Look> terminal_view(const Screen& screen, int rows, int cols, int top, int left) {
   static const Blanks blanks;
-  std::vector<Look> want(static_cast<std::size_t>(rows) * cols, erased(screen.border() & 15));
+  // A terminal of the screen's size has no border: every cell is written below.
+  const bool border = rows != screen_rows || cols != screen_cols;
+  std::vector<Look> want =
+      border ? std::vector<Look>(static_cast<std::size_t>(rows) * cols, erased(screen.border() & 15))
+             : std::vector<Look>(static_cast<std::size_t>(rows) * cols);
   for (int r = 1; r <= screen_rows; ++r) {
     Look* row = want.data() + cell_index(cols, top + r, left + 1);
     for (int c = 1; c <= screen_cols; ++c) row[c - 1] = look_of(screen.cell(r, c), blanks);
@@ -870,41 +962,6 @@ class Cheapest {
   std::optional<Painter> best_;
   std::vector<Look> shown_;
 };
-
-// How far the 24 rows from terminal row `first` have moved up from `shown` to `want`: the
-// distance that matches the most rows, when that beats not moving; else 0.
-int scroll_distance(const std::vector<Look>& want, const std::vector<Look>& shown, int cols, int first) {
-  // Rows are told apart by a hash of their looks first.
-  const auto hashes = [&](const std::vector<Look>& v) {
-    std::array<std::uint64_t, scroll_rows> h{};
-    for (int i = 0; i < scroll_rows; ++i) {
-      const Look* row = v.data() + cell_index(cols, first + i, 1);
-      for (int c = 0; c < cols; ++c)
-        h[static_cast<std::size_t>(i)] =
-            (h[static_cast<std::size_t>(i)] ^ look_word(row[c])) * 0x9E3779B97F4A7C15ULL;
-    }
-    return h;
-  };
-  const std::array<std::uint64_t, scroll_rows> want_hash = hashes(want), shown_hash = hashes(shown);
-  const auto row_equal = [&](int wr, int sr) {
-    if (want_hash[static_cast<std::size_t>(wr - first)] != shown_hash[static_cast<std::size_t>(sr - first)])
-      return false;
-    const auto w = want.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, wr, 1));
-    return std::equal(w, w + cols, shown.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, sr, 1)));
-  };
-  int best_k = 0, best_matches = 0;
-  for (int i = 0; i < scroll_rows; ++i) best_matches += row_equal(first + i, first + i);
-  const int unmoved = best_matches;
-  for (int k = 1; k < scroll_rows; ++k) {
-    int matches = 0;
-    for (int i = 0; i + k < scroll_rows; ++i) matches += row_equal(first + i, first + i + k);
-    if (matches > best_matches) {
-      best_matches = matches;
-      best_k = k;
-    }
-  }
-  return best_matches > unmoved ? best_k : 0;
-}
 
 // Terminal rows `first` to `last` scrolled by `k` rows: up when `k` is positive, down when it is
 // negative.
@@ -949,9 +1006,11 @@ void consider_scroll(Cheapest& best, const Painter& start, const std::vector<Loo
 // border has them) share their keys with 0 to 7: that can only make the estimate of what a
 // scroll keeps a little off, never what is drawn.
 std::uint16_t look_key(const Look& l) {
-  const unsigned fg = l.ch == ' ' ? 0U : l.fg & 15U;
-  return static_cast<std::uint16_t>(l.ch | (l.bg & 7U) << 8 | static_cast<unsigned>(l.blink) << 11 |
-                                    fg << 12);
+  // From the cell's word (ch, fg, bg, blink from the lowest byte up), without a load per field.
+  const auto x = std::bit_cast<std::uint32_t>(l);
+  const std::uint32_t ch = x & 0xFFU;
+  const std::uint32_t fg = ch == ' ' ? 0U : (x >> 8) & 15U;
+  return static_cast<std::uint16_t>(ch | (x >> 8 & 0x700U) | (x >> 13 & 0x800U) | fg << 12);
 }
 
 // Rows as keys, so that a pair of rows is compared in few instructions. Rows
@@ -961,34 +1020,62 @@ class KeyRows {
   KeyRows(const std::vector<Look>& v, int cols, int first, int rows)
       : cols_(static_cast<std::size_t>(cols)),
         keys_(static_cast<std::size_t>(rows) * cols_),
+        hashes_(static_cast<std::size_t>(rows)),
         same_as_(static_cast<std::size_t>(rows)) {
-    std::vector<std::uint64_t> hashes(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-      const Look* row = v.data() + cell_index(cols, first + i, 1);
-      std::uint16_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
-      std::uint64_t h = 0;
-      for (std::size_t c = 0; c < cols_; ++c) {
-        keys[c] = look_key(row[c]);
-        h = (h ^ keys[c]) * 0x9E3779B97F4A7C15ULL;
-      }
-      hashes[static_cast<std::size_t>(i)] = h;
-      int same = i;
-      for (int j = 0; j < i && same == i; ++j) {
-        if (hashes[static_cast<std::size_t>(j)] == h && same_as_[static_cast<std::size_t>(j)] == j &&
-            std::equal(keys, keys + cols_, keys_.data() + static_cast<std::size_t>(j) * cols_))
-          same = j;
-      }
-      same_as_[static_cast<std::size_t>(i)] = same;
+      key_row(v, first, i);
+      find_same(i);
     }
   }
+  // The rows of `v`, the terminal of `from` after scroll `s`: the rows it moved are taken from
+  // `from`, only those it brought in are read.
+  KeyRows(const KeyRows& from, const std::vector<Look>& v, int first, const Scroll& s)
+      : cols_(from.cols_), keys_(from.keys_), hashes_(from.hashes_), same_as_(from.same_as_.size()) {
+    const int rows = static_cast<int>(same_as_.size());
+    const int n = std::abs(s.k);
+    for (int i = 0; i < rows; ++i) {
+      const int r = first + i;
+      if (r >= s.first && r <= s.last) {
+        const int was = s.k > 0 ? r + n : r - n;
+        if (was >= s.first && was <= s.last) {
+          const auto j = static_cast<std::size_t>(was - first);
+          std::copy_n(from.keys_.data() + j * cols_, cols_,
+                      keys_.data() + static_cast<std::size_t>(i) * cols_);
+          hashes_[static_cast<std::size_t>(i)] = from.hashes_[j];
+        } else {
+          key_row(v, first, i);
+        }
+      }
+      find_same(i);
+    }
+  }
+  // The hash of row i's keys.
+  std::uint64_t hash(int i) const { return hashes_[static_cast<std::size_t>(i)]; }
   // The first row that is the same as row i: i itself when no row before it is.
   int same_as(int i) const { return same_as_[static_cast<std::size_t>(i)]; }
   // The cells and the characters of row i of `a` that row j of `b` has.
   static void count(const KeyRows& a, int i, const KeyRows& b, int j, int& cells, int& chars) {
     const std::uint16_t* x = a.keys_.data() + static_cast<std::size_t>(i) * a.cols_;
     const std::uint16_t* y = b.keys_.data() + static_cast<std::size_t>(j) * b.cols_;
-    int n = 0, m = 0;
-    for (std::size_t c = 0; c < a.cols_; ++c) {
+    // Four keys at a time, one in each 16-bit lane of a word: a lane's top bit tells.
+    constexpr std::uint64_t low = 0x7FFF7FFF7FFF7FFFULL;
+    constexpr std::uint64_t spaces = 0x0020002000200020ULL, chars_of = 0x00FF00FF00FF00FFULL;
+    const auto zero_lanes = [](std::uint64_t v) { return ~(((v & low) + low) | v) & ~low; };
+    std::uint64_t n4 = 0, m4 = 0;  // per lane, the cells and characters counted
+    std::size_t c = 0;
+    for (; c + 4 <= a.cols_; c += 4) {
+      std::uint64_t xs = 0, ys = 0;
+      std::memcpy(&xs, x + c, sizeof xs);
+      std::memcpy(&ys, y + c, sizeof ys);
+      const std::uint64_t equal = zero_lanes(xs ^ ys);
+      const std::uint64_t blank = zero_lanes((xs ^ spaces) & chars_of);
+      n4 += equal >> 15;
+      m4 += (equal & ~blank) >> 15;
+    }
+    // The lanes added up in the top one.
+    constexpr std::uint64_t add_lanes = 0x0001000100010001ULL;
+    int n = static_cast<int>((n4 * add_lanes) >> 48), m = static_cast<int>((m4 * add_lanes) >> 48);
+    for (; c < a.cols_; ++c) {
       const bool equal = x[c] == y[c];
       n += equal;
       m += equal && (x[c] & 0xFF) != ' ';
@@ -998,8 +1085,32 @@ class KeyRows {
   }
 
  private:
+  // Row i: the keys of terminal row first + i of `v`, and their hash.
+  void key_row(const std::vector<Look>& v, int first, int i) {
+    const Look* row = v.data() + cell_index(static_cast<int>(cols_), first + i, 1);
+    std::uint16_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
+    std::uint64_t h = 0;
+    for (std::size_t c = 0; c < cols_; ++c) {
+      keys[c] = look_key(row[c]);
+      h = (h ^ keys[c]) * 0x9E3779B97F4A7C15ULL;
+    }
+    hashes_[static_cast<std::size_t>(i)] = h;
+  }
+  void find_same(int i) {
+    const std::uint16_t* keys = keys_.data() + static_cast<std::size_t>(i) * cols_;
+    const std::uint64_t h = hashes_[static_cast<std::size_t>(i)];
+    int same = i;
+    for (int j = 0; j < i && same == i; ++j) {
+      if (hashes_[static_cast<std::size_t>(j)] == h && same_as_[static_cast<std::size_t>(j)] == j &&
+          std::equal(keys, keys + cols_, keys_.data() + static_cast<std::size_t>(j) * cols_))
+        same = j;
+    }
+    same_as_[static_cast<std::size_t>(i)] = same;
+  }
+
   std::size_t cols_;
   std::vector<std::uint16_t> keys_;
+  std::vector<std::uint64_t> hashes_;
   std::vector<int> same_as_;
 };
 
@@ -1019,15 +1130,38 @@ struct WantedRows {
   std::vector<int> blanks;
 };
 
+// How far the 24 rows from terminal row `first` have moved up from `shown` to `want`: the
+// distance that matches the most rows, when that beats not moving; else 0. `want_rows` and
+// `shown_rows` are the same rows as keys: rows whose keys differ cannot be the same.
+int scroll_distance(const std::vector<Look>& want, const std::vector<Look>& shown, int cols, int first,
+                    const KeyRows& want_rows, const KeyRows& shown_rows) {
+  const auto row_equal = [&](int wr, int sr) {
+    if (want_rows.hash(wr - first) != shown_rows.hash(sr - first)) return false;
+    const auto w = want.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, wr, 1));
+    return std::equal(w, w + cols, shown.begin() + static_cast<std::ptrdiff_t>(cell_index(cols, sr, 1)));
+  };
+  int best_k = 0, best_matches = 0;
+  for (int i = 0; i < scroll_rows; ++i) best_matches += row_equal(first + i, first + i);
+  const int unmoved = best_matches;
+  for (int k = 1; k < scroll_rows; ++k) {
+    int matches = 0;
+    for (int i = 0; i + k < scroll_rows; ++i) matches += row_equal(first + i, first + i + k);
+    if (matches > best_matches) {
+      best_matches = matches;
+      best_k = k;
+    }
+  }
+  return best_matches > unmoved ? best_k : 0;
+}
+
 // Parts of the `rows` rows from terminal row `first` that have moved up or down between `shown`
 // and `want`: the part whose scroll leaves the most characters right, and the one that leaves the
 // most cells right (blanks are cheap to make, but many of them still cost); each only when it
 // leaves more than a scroll costs, at most `limit` of them.
-std::vector<Scroll> moved_parts(const WantedRows& want, const std::vector<Look>& shown, int cols, int first,
-                                int rows, std::size_t limit) {
+std::vector<Scroll> moved_parts(const WantedRows& want, const KeyRows& s_rows, int first, int rows,
+                                std::size_t limit) {
   const auto n_rows = static_cast<std::size_t>(rows);
   const KeyRows& w_rows = want.keys;
-  const KeyRows s_rows(shown, cols, first, rows);
   const std::vector<int>& blanks = want.blanks;
   // same[m][i * rows + j]: the characters (m 0) or cells (m 1) of wanted row i that shown row j
   // has already.
@@ -1055,17 +1189,24 @@ std::vector<Scroll> moved_parts(const WantedRows& want, const std::vector<Look>&
     const std::vector<int>& sm = same[m];
     for (std::size_t i = 0; i < n_rows; ++i)
       fresh[i + 1] = fresh[i] + (m == 1 ? blanks[i] : 0) - sm[i * n_rows + i];
+    // The most that rows brought in blank can gain, every one of them that gains at all.
+    int fresh_gain = 0;
+    for (std::size_t i = 0; i < n_rows; ++i) fresh_gain += std::max(fresh[i + 1] - fresh[i], 0);
     Scroll found{0, 0, 0};
     int found_gain = 12;
     for (int k = 1; k < rows; ++k) {
       for (const int dir : {1, -1}) {
         // Prefix sums of what each row gains by taking the row k away from it.
+        int moved_gain = 0;
         for (int i = 0; i < rows; ++i) {
           const int j = i + dir * k;
           const std::size_t ii = static_cast<std::size_t>(i) * n_rows;
-          moved[i + 1] =
-              moved[i] + (j >= 0 && j < rows ? sm[ii + static_cast<std::size_t>(j)] - sm[ii + i] : 0);
+          const int d = j >= 0 && j < rows ? sm[ii + static_cast<std::size_t>(j)] - sm[ii + i] : 0;
+          moved[i + 1] = moved[i] + d;
+          moved_gain += std::max(d, 0);
         }
+        // No part moved this far gains more than all the rows that gain, moved or brought in.
+        if (moved_gain + fresh_gain <= found_gain) continue;
         // Up: rows t to b-k take the rows below, b-k+1 to b come blank; down the other way. For
         // each last row b, the best first row t (at most b-k) is the one with the least cost
         // before it, kept as the minimum so far.
@@ -1168,8 +1309,13 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
 
   const Painter start{cols_, pen_, cursor_row_, cursor_col_, {}, repeat_};
   Cheapest best(frame, cursor_row, cursor_col);
+  // The rows as keys, for the searches for moved rows.
+  std::optional<WantedRows> wanted;
+  std::optional<KeyRows> shown_rows;
   if (!full) {
-    if (const int k = scroll_distance(want, shown_, cols_, top_ + 1); k > 0)
+    wanted.emplace(frame, top_ + 1, screen_rows);
+    shown_rows.emplace(shown_, cols_, top_ + 1, screen_rows);
+    if (const int k = scroll_distance(want, shown_, cols_, top_ + 1, wanted->keys, *shown_rows); k > 0)
       consider_scroll(best, start, shown_, frame, Scroll{top_ + 1, top_ + scroll_rows, k});
     best.consider(start, shown_);
   }
@@ -1178,15 +1324,15 @@ std::string Renderer::render(const Screen& screen, int term_rows, int term_cols)
   if (full || (rows_ == screen_rows && cols_ == screen_cols)) consider_clear(best, start, frame);
   // Parts of the screen moved up or down: scrolled in the terminal, one part or two.
   if (!full) {
-    const WantedRows wanted(frame, top_ + 1, screen_rows);
-    const std::vector<Scroll> parts = moved_parts(wanted, shown_, cols_, top_ + 1, screen_rows, 2);
+    const std::vector<Scroll> parts = moved_parts(*wanted, *shown_rows, top_ + 1, screen_rows, 2);
     for (const Scroll& s : parts) consider_scroll(best, start, shown_, frame, s);
     if (!parts.empty()) {
       // A second part that moved, once the first is in its place.
       Painter p = start;
       std::vector<Look> scrolled = shown_;
       scroll(p, scrolled, frame, parts.front());
-      const std::vector<Scroll> more = moved_parts(wanted, scrolled, cols_, top_ + 1, screen_rows, 1);
+      const KeyRows scrolled_rows(*shown_rows, scrolled, top_ + 1, parts.front());
+      const std::vector<Scroll> more = moved_parts(*wanted, scrolled_rows, top_ + 1, screen_rows, 1);
       if (!more.empty()) consider_scroll(best, p, scrolled, frame, more.front());
     }
   }
@@ -1208,7 +1354,7 @@ void Renderer::forget(int rows, int cols) {
   cols_ = cols;
   top_ = (rows_ - screen_rows) / 2;
   left_ = (cols_ - screen_cols) / 2;
-  shown_.assign(static_cast<std::size_t>(rows_) * cols_, Look{});
+  shown_.assign(static_cast<std::size_t>(rows_) * cols_, Look{' ', 0, 0, false});
   pen_.reset();
   cursor_row_ = cursor_col_ = 0;
 }

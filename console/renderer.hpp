@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "console/screen.hpp"
@@ -35,12 +36,12 @@ class Renderer {
     friend bool operator==(const Pen&, const Pen&) = default;
   };
   // A terminal cell. Two blanks look the same whatever their foreground, but a blank that is
-  // written is written in its own.
+  // written is written in its own. Trivial, so that rows of them are copied and filled whole.
   struct Look {
-    std::uint8_t ch = ' ';  // code-page byte; every byte that shows as a blank is ' '
-    std::uint8_t fg = 0;
-    std::uint8_t bg = 0;
-    bool blink = false;
+    std::uint8_t ch;  // code-page byte; every byte that shows as a blank is ' '
+    std::uint8_t fg;
+    std::uint8_t bg;
+    bool blink;
     friend bool operator==(const Look& a, const Look& b) {
       // The four bytes compared at once, a blank's foreground left out.
       constexpr auto blank_mask =
@@ -49,7 +50,7 @@ class Renderer {
       return ((std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b)) & mask) == 0;
     }
   };
-  static_assert(sizeof(Look) == 4);
+  static_assert(sizeof(Look) == 4 && std::is_trivial_v<Look>);
 
  private:
   void render_notice(std::string& out, int rows, int cols);

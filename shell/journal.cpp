@@ -91,8 +91,6 @@ void each_number(A& a, B& b, F f) {
     f("reserved_number", n, a.reserved_fields.numbers[n], b.reserved_fields.numbers[n]);
 }
 
-const league::League no_league{};
-
 const std::string& text_of(const std::string& text) { return text; }
 const std::string& text_of(const league::StoredNumber& number) { return number.text(); }
 
@@ -181,7 +179,9 @@ class Fields {
       if (values_.size() < 2 || values_.size() > 3 || !next(i) || !next(j)) return false;
       const std::string_view digits = values_.size() == 3 ? values_[2] : std::string_view();
       if (!hex_value(digits, value)) return false;
-      each_text(lg, no_league, [&](const char* n, int a, int b, auto& mine, const auto&) {
+      // Only the fields of `lg` are wanted: it stands for the other league too, rather than a
+      // league of its own built into the program (pages of data relocated at every start).
+      each_text(lg, std::as_const(lg), [&](const char* n, int a, int b, auto& mine, const auto&) {
         if (!done && name == n && a == i && b == j) {
           mine = value;
           done = true;
@@ -194,7 +194,7 @@ class Fields {
         lg.set_players(league::whole(std::bit_cast<float>(bits)));
         return true;
       }
-      each_number(lg, no_league, [&](const char* n, int a, float& mine, float) {
+      each_number(lg, std::as_const(lg), [&](const char* n, int a, float& mine, float) {
         if (!done && name == n && a == i) {
           mine = std::bit_cast<float>(bits);
           done = true;
@@ -402,8 +402,10 @@ namespace {
 // bits. Two states with the same image are the same work.
 class Image {
  public:
+  // The buffer starts as large as the image of a full league mostly is, so that it is not
+  // grown (each time zeroed and copied) on the way.
   explicit Image(std::string& out) : out_(out) {
-    if (out_.size() < 4096) out_.resize(4096);
+    if (out_.size() < first_size) out_.resize(first_size);
   }
   ~Image() { out_.resize(at_); }
   Image(const Image&) = delete;
@@ -443,11 +445,15 @@ class Image {
  private:
   // Where the next `n` bytes go; the buffer grows, and keeps its size for the next image.
   char* room(std::size_t n) {
-    if (at_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), at_ + n));
+    if (at_ + n > out_.size()) [[unlikely]]
+      grow(n);
     char* to = out_.data() + at_;
     at_ += n;
     return to;
   }
+  void grow(std::size_t n) { out_.resize(std::max(2 * out_.size(), at_ + n)); }
+
+  static constexpr std::size_t first_size = std::size_t{24} * 1024;
 
   // The characters a string holds in place (with its terminating zero) in this library.
   static constexpr std::size_t short_text = 16;
