@@ -39,8 +39,8 @@ char key_letter(console::Key key) {
 }
 
 char wait_menu_key(console::Console& c, std::string_view keys) {
-  for (;;) {
-    const char k = key_letter(c.wait_key());
+  for (console::Key key = c.wait_key();; key = c.wait_next_key()) {
+    const char k = key_letter(key);
     if (k != 0 && keys.find(k) != std::string_view::npos) return k;
   }
 }
@@ -57,8 +57,8 @@ Step menu_choice(console::Console& c, std::span<const MenuItem> items, int colum
   }
   c.print_line();
   c.banner(choice_row, 30, " ENTER YOUR CHOICE ");
-  for (;;) {
-    const char k = key_letter(c.wait_key());
+  for (console::Key key = c.wait_key();; key = c.wait_next_key()) {
+    const char k = key_letter(key);
     for (const MenuItem& item : items) {
       if (k != 0 && item.key == k) {
         c.clear_screen();

@@ -106,6 +106,12 @@ Key Console::wait_key() {
   }
 }
 
+Key Console::wait_next_key() {
+  for (;;) {
+    if (auto k = next_key(std::nullopt)) return *k;
+  }
+}
+
 void Console::pause(int seconds) {
   wait_begins();
   if (!pending_.empty()) return;

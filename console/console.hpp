@@ -42,6 +42,9 @@ class Console {
   std::optional<Key> poll_key();
   // Blocks until a key arrives.
   Key wait_key();
+  // Like wait_key, after a key that did nothing (one that a menu does not take): no work has
+  // changed since the last wait, so the hook before waits is not called again.
+  Key wait_next_key();
   // Ends after `seconds` or at a key, which stays waiting for the next read.
   void pause(int seconds);
   // Like pause, but only a key pressed during it ends it: keys already waiting (one that ended
