@@ -23,13 +23,13 @@ namespace {
 
 // --new-league: the built-in empty league as LEAGDAT in the current directory.
 int write_new_league() {
-  using namespace fairwick::league;
+  using namespace league;
   try {
     create_league_file(league_file_name, new_league_template());
   } catch (const LeagueFileExists&) {
     std::fputs("fairwick: LEAGDAT exists already here; --new-league never replaces a league file.\n", stderr);
     return 1;
-  } catch (const fairwick::Failure& e) {
+  } catch (const Failure& e) {
     std::fprintf(stderr, "fairwick: %s\n", e.what());
     return 1;
   }
@@ -45,13 +45,13 @@ int run_screens(const CommandLine& line) {
   // line and missing, it is said at once rather than at the first printout.
   if (line.print_service) {
     try {
-      fairwick::printing::PrintServicePort::load_library();
-    } catch (const fairwick::Failure& e) {
+      printing::PrintServicePort::load_library();
+    } catch (const Failure& e) {
       std::fprintf(stderr, "fairwick: %s\n", e.what());
       return 1;
     }
     // A queue that the scheduler does not know is said now, not when the week has been typed.
-    if (const auto missing = fairwick::printing::PrintServicePort::missing_destination(*line.print_service)) {
+    if (const auto missing = printing::PrintServicePort::missing_destination(*line.print_service)) {
       std::fprintf(stderr, "fairwick: %s\n", missing->c_str());
       return 1;
     }
@@ -87,10 +87,10 @@ int run_screens(const CommandLine& line) {
     } else {
       port = std::make_unique<printing::DevicePort>(line.printer_path);
     }
-    app::Wiring wired(terminal, &terminal, *port, files);
-    app::JournalKeeper keeper(wired.app, journal, files);
+    Wiring wired(terminal, &terminal, *port, files);
+    JournalKeeper keeper(wired.app, journal, files);
     wired.app.journal = &keeper;
-    status = app::run(wired.app);
+    status = run(wired.app);
     farewell = wired.app.farewell;
   } catch (const console::TerminalLost&) {
     return 1;
