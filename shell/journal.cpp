@@ -581,8 +581,6 @@ void JournalKeeper::offer(const league::JournalContents& contents, league::Leagu
   const bool league_changed = contents.origin && origin_ ? !contents.origin->same_bytes(*origin_)
                                                          : contents.origin.has_value() != origin_.has_value();
 
-  // Keys typed before the notice shows are not taken as its answer.
-  discard_typed_ahead(c);
   c.clear_screen();
   c.banner(4, 21, " WORK THAT WAS NOT SAVED HAS BEEN FOUND ");
   int row = 7;
@@ -597,9 +595,9 @@ void JournalKeeper::offer(const league::JournalContents& contents, league::Leagu
   c.locate(17, 20);
   c.print_text("D) SET IT ASIDE IN LEAGDAT.history/ AND USE LEAGDAT");
   c.banner(20, 30, " ENTER YOUR CHOICE ");
-  char key = 0;
-  while (key != 'R' && key != 'D') key = app::key_letter(c.wait_key());
-  if (key == 'R') {
+  // Keys typed before the notice shows are not taken as its answer.
+  discard_typed_ahead(c);
+  if (app::wait_menu_key(c, "RD") == 'R') {
     app_.league = std::move(recovered);
     app_.session.sheet = sheet;
     written_ = work();
@@ -627,7 +625,6 @@ void JournalKeeper::refuse_damaged(const std::string& why) {
     what += std::string(failure.what()) + "; it stays, and no new work is kept over it in this run.";
   }
   auto& c = app_.console;
-  discard_typed_ahead(c);
   c.clear_screen();
   c.banner(8, 20, " WORK THAT WAS NOT SAVED CANNOT BE USED ");
   int row = 11;
@@ -635,9 +632,7 @@ void JournalKeeper::refuse_damaged(const std::string& why) {
   c.locate(row + 1, 11);
   c.print_text("THE PROGRAM GOES ON WITH LEAGDAT.");
   c.print_line();
-  c.tab_to(35);
-  c.print_text("PRESS ANY KEY");
-  c.wait_key();
+  press_any_fresh_key(c, 35);
 }
 
 void JournalKeeper::at_key_wait() {
@@ -688,15 +683,12 @@ void JournalKeeper::write(const Work& now) {
 void JournalKeeper::trouble(const std::string& what) {
   auto& c = app_.console;
   const console::Screen kept = c.screen();
-  discard_typed_ahead(c);
   c.clear_screen();
   c.banner(8, 22, " THE WORK CANNOT BE KEPT ON THE DISK ");
   int row = 11;
   text_lines(c, row, what);
   c.locate(row + 1, 1);
-  c.tab_to(35);
-  c.print_text("PRESS ANY KEY");
-  c.wait_key();
+  press_any_fresh_key(c, 35);
   c.screen() = kept;
 }
 

@@ -397,6 +397,26 @@ TEST(JournalRecovery, RTakesTheWorkBackAndOtherKeysDoNothing) {
   EXPECT_EQ(file_contents(again.journal()), before) << "the work recovered is what it holds";
 }
 
+// Its answer is a key pressed once the notice is on the terminal: a key pressed while the
+// screen before it was still in view is dropped with the rest typed ahead.
+TEST(JournalRecovery, TheAnswerIsAKeyPressedOnceTheNoticeShows) {
+  JournalRun run;
+  league::League earlier = run.wired.league;
+  earlier.roster.score[1][20] = "70";
+  leave_journal(run, earlier, league::SheetWork{}, small_league_file);
+  bool shown = false;
+  run.view.on_show = [&](const console::Screen& s) {
+    const bool notice = s.row_text(4).find("WORK THAT WAS NOT SAVED HAS BEEN FOUND") != std::string::npos;
+    if (!notice) run.keys.add("r");
+    if (notice && !shown) run.keys.add("d");
+    shown = shown || notice;
+  };
+  ASSERT_TRUE(run.start());
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(run.wired.league.roster.score[1][20], "94") << "set aside by the key pressed at the notice";
+  EXPECT_FALSE(fs::exists(run.journal()));
+}
+
 TEST(JournalRecovery, DSetsItAsideAndSaysWhenTheLeagueFileChanged) {
   JournalRun run;
   league::League earlier = run.wired.league;

@@ -15,6 +15,7 @@
 #include "support/memory_port.hpp"
 #include "support/memory_store.hpp"
 #include "support/scripted_keys.hpp"
+#include "support/shown_view.hpp"
 #include "weekly/week_fixture.hpp"
 
 namespace fairwick::app {
@@ -38,16 +39,6 @@ bool shows(const console::Screen& s, const std::string& text) {
   return false;
 }
 
-// The screen as the terminal last got it.
-struct LastShown : console::View {
-  void show(const console::Screen& s) override {
-    screen = s;
-    if (on_show) on_show(s);
-  }
-  console::Screen screen;
-  std::function<void(const console::Screen&)> on_show;
-};
-
 // The scripted keys; at every wait that can block (no key there, time left to wait) it notes
 // what the terminal shows then and whether that is the console's screen.
 struct WatchedKeys : console::KeySource {
@@ -62,7 +53,7 @@ struct WatchedKeys : console::KeySource {
   bool key_waiting() override { return script.key_waiting(); }
 
   ScriptedKeys script;
-  const LastShown* view = nullptr;
+  const fairwick::testing::ShownView* view = nullptr;
   const console::Console* console = nullptr;
   std::vector<console::Screen> waits;
   int stale_waits = 0;
@@ -80,7 +71,7 @@ struct Watched {
     } catch (const fairwick::testing::ScriptEnded&) {
     }
   }
-  LastShown view;
+  fairwick::testing::ShownView view;
   WatchedKeys keys;
   fairwick::testing::MemoryPort port;
   fairwick::testing::MemoryStore files;

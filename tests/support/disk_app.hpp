@@ -1,5 +1,6 @@
 // The screens on a real folder, as TestApp has them in memory: the league file's store over
-// system calls that fail where a test says, scripted keys and an in-memory printer.
+// system calls that fail where a test says, scripted keys, a terminal that keeps what it was
+// shown and an in-memory printer.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "storage/files.hpp"
 #include "support/failing_calls.hpp"
 #include "support/harness.hpp"
+#include "support/shown_view.hpp"
 
 namespace fairwick::testing {
 
@@ -25,7 +27,8 @@ struct DiskApp {
   league::DiskStore store{dir.path.string(), calls};
   ScriptedKeys keys;
   MemoryPort port;
-  app::Wiring wired{keys, nullptr, port, store};
+  ShownView view;
+  app::Wiring wired{keys, &view, port, store};
 };
 
 }  // namespace fairwick::testing
