@@ -90,9 +90,9 @@ void BM_JournalCheckUnchanged(benchmark::State& state) {
   NoKeys keys;
   testing::MemoryPort port;
   app::Wiring wired(keys, nullptr, port, store);
-  league::load_league(wired.league, store);
+  const league::LoadReport loaded = league::load_league(wired.league, store);
   app::JournalKeeper keeper(wired.app, file, store);
-  keeper.start();
+  keeper.start(loaded.file);
   for (auto _ : state) keeper.at_key_wait();
   if (std::filesystem::exists(folder.path + "/" + league::journal_file_name))
     state.SkipWithError("the unchanged work was written");

@@ -527,8 +527,8 @@ JournalKeeper::Work JournalKeeper::work_on_disk() const {
   return {std::move(text), std::move(week)};
 }
 
-void JournalKeeper::start() {
-  origin_ = file_.league_identity();
+void JournalKeeper::start(const league::FileRead& loaded) {
+  origin_ = file_.league_identity(loaded);
   saved_.reset();
   written_.reset();
   remember_state();

@@ -50,8 +50,8 @@ class JournalKeeper {
 
   // Once the league is loaded, as the last step before the main menu: a journal found is
   // offered back (or, damaged, kept aside), and from then on the work is kept at each wait for
-  // a key after the first.
-  void start();
+  // a key after the first. `loaded` is the league file as the load read it.
+  void start(const league::FileRead& loaded);
   // Before a wait for a key: writes the journal when the work changed. Never throws; a journal
   // that cannot be written is said once, in a notice of its own, and the run goes on.
   void at_key_wait();

@@ -88,7 +88,7 @@ Step start_up(App& app) {
     app.backup_before_save = true;
     incomplete_file_notice(app, report.players_read);
   }
-  if (app.journal != nullptr) app.journal->start();
+  if (app.journal != nullptr) app.journal->start(report.file);
   return Step::main_menu;
 }
 

@@ -200,18 +200,21 @@ std::string JournalFile::keep_damaged() {
 
 std::optional<FileIdentity> JournalFile::league_identity() {
   try {
-    const FileRead file = store_.read(league_file_name);
-    struct stat info {};
-    if (!file.exists || !file.complete || ::stat(path(league_file_name).c_str(), &info) != 0)
-      return std::nullopt;
-    FileIdentity id;
-    id.size = file.bytes.size();
-    id.mtime_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    id.hash = content_hash(file.bytes);
-    return id;
+    return league_identity(store_.read(league_file_name));
   } catch (const Failure&) {
     return std::nullopt;  // not a regular file
   }
+}
+
+std::optional<FileIdentity> JournalFile::league_identity(const FileRead& read) {
+  struct stat info {};
+  if (!read.exists || !read.complete || ::stat(path(league_file_name).c_str(), &info) != 0)
+    return std::nullopt;
+  FileIdentity id;
+  id.size = read.bytes.size();
+  id.mtime_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  id.hash = content_hash(read.bytes);
+  return id;
 }
 
 void JournalFile::remove_leftovers() { store_.remove_leftovers(journal_file_name); }

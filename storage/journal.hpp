@@ -67,6 +67,8 @@ class JournalFile {
   std::string keep_damaged();
   // The identity of the league file as it is now; nullopt when there is none to read.
   std::optional<FileIdentity> league_identity();
+  // The same, of the league file just read as `read`: only its time is asked of the disk.
+  std::optional<FileIdentity> league_identity(const FileRead& read);
   // What an interrupted write of the journal left behind goes. Only with the lock held.
   void remove_leftovers();
 

@@ -285,10 +285,11 @@ std::string format_league(const League& league) {
 }
 
 LoadReport load_league(League& league, FileStore& store) {
-  const FileRead file = store.read(league_file_name);
+  FileRead file = store.read(league_file_name);
   if (!file.exists) throw LeagueFileMissing{};
   LoadReport report = parse_league(file.bytes, league);
   if (!file.complete) report.complete = false;
+  report.file = std::move(file);
   return report;
 }
 

@@ -19,6 +19,7 @@ struct LeagueFileMissing {};
 struct LoadReport {
   bool complete = true;  // false when the file could not be read to its end
   int players_read = 0;  // players read completely; the roster holds exactly these
+  FileRead file;         // the file as load_league read it: what the run's work begins from
 };
 
 // Fills the stored fields of `league` from the file's bytes.

@@ -218,7 +218,7 @@ struct JournalRun : fairwick::testing::DiskApp {
   explicit JournalRun(const std::string& league = small_league_file) {
     std::ofstream(dir.path / "LEAGDAT", std::ios::binary) << league;
     store.keep_history();
-    league::load_league(wired.league, store);
+    loaded = league::load_league(wired.league, store);
     wired.app.journal = &keeper;
   }
   fs::path journal() const { return dir.path / league::journal_file_name; }
@@ -230,7 +230,7 @@ struct JournalRun : fairwick::testing::DiskApp {
     if (!typed.empty()) keys.hold();
     keys.type(typed);
     try {
-      keeper.start();
+      keeper.start(loaded.file);
       keeper.at_key_wait();  // the main menu's first wait
       return true;
     } catch (const ScriptEnded&) {
@@ -238,6 +238,7 @@ struct JournalRun : fairwick::testing::DiskApp {
     }
   }
 
+  league::LoadReport loaded;
   league::JournalFile file{dir.path.string(), calls};
   JournalKeeper keeper{wired.app, file, store, [] { return some_time; }};
 };
