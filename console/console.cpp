@@ -101,9 +101,7 @@ std::optional<Key> Console::poll_key() {
 
 Key Console::wait_key() {
   wait_begins();
-  for (;;) {
-    if (auto k = next_key(std::nullopt)) return *k;
-  }
+  return wait_next_key();
 }
 
 Key Console::wait_next_key() {
